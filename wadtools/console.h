@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wadtools {
+
+// The screen, the keyboard and the tone generator. Everything the programs
+// show goes through Dialogue, which filters it before it reaches here.
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Shows bytes that are already safe for a terminal.
+  virtual void show(std::string_view text) = 0;
+  virtual void clear() = 0;
+  virtual void tone(int hertz, int ticks) = 0;
+  // One line of input without its line end (a trailing CR dropped too);
+  // nothing at the end of input. The cursor is on a new line afterwards.
+  virtual std::optional<std::string> readLine() = 0;
+};
+
+// Standard input and output. When input is not a terminal each line read is
+// echoed, so a transcript reads like the screen would.
+std::unique_ptr<Console> makeTerminalConsole();
+
+// Text from a WAD or a listing can hold any byte: control characters, C1
+// controls and bytes that are not well-formed UTF-8 become "?".
+std::string screenSafe(std::string_view bytes);
+
+}  // namespace wadtools

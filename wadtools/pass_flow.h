@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "wadtools/dialogue.h"
+#include "wadtools/wad_reader.h"
+
+namespace wadtools {
+
+// What MAPCENSUS and LUMPSIFT put into the pass loop they share: text file,
+// one WAD or a DIR /W listing, examine, another file.
+struct PassProgram {
+  std::string banner;
+  // Runs before a WAD is opened, for a typed WAD and for the first WAD of a
+  // listing (`typed` tells which).
+  std::function<void(Dialogue&, bool typed)> beforeFirstWad;
+  // The handlers for the walk; the text-file name is the current one.
+  std::function<LumpHandlers(const std::string& textFile)> handlers;
+};
+
+// Runs passes until the program ends (ProgramEnd is thrown).
+[[noreturn]] void runPasses(Dialogue& dialogue, const PassProgram& program);
+
+}  // namespace wadtools

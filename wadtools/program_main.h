@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "wadtools/dialogue.h"
+
+namespace wadtools {
+
+struct ProgramInfo {
+  std::string_view name;   // "MAPCENSUS"
+  std::string_view usage;  // what the program does, for --help
+};
+
+// The main of every program: the command line, a terminal console, and the
+// exit status (0 normal end, 1 a file that cannot be opened or written,
+// 2 a bad command line).
+int programMain(int argc, char** argv, const ProgramInfo& info,
+                const std::function<void(Dialogue&)>& run);
+
+}  // namespace wadtools
