@@ -1,30 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "wadtools/dialogue.h"
+#include "wadtools/wad_reader.h"
 
 namespace wadtools {
 
-// The WAD names of a saved DIR /W listing, one at a time.
+// The WAD names of a saved DIR /W listing, one at a time. The listing is read
+// in bulk through a window, whatever its size.
 class DirectoryListingSource {
  public:
   // The listing prompt; returns once a listing of length > 0 is open.
   void open(Dialogue& dialogue);
+  // Scans an already open listing; `listingFolder` is where its WADs are
+  // looked for by their bare names.
+  void start(std::unique_ptr<ByteSource> listing, std::string listingFolder);
   // The next WAD of the listing, or nothing when it is exhausted.
   std::optional<WadChoice> next();
   void close();
 
-  // Scans listing bytes already in memory (tests, and open).
-  void startScan(std::string bytes, std::string listingFolder);
-
  private:
-  std::string bytes_;
+  bool nextByte(uint8_t& byte);
+  WadChoice found();
+
+  std::unique_ptr<ByteSource> listing_;
   std::string folder_;
-  size_t position_ = 0;
+  std::vector<uint8_t> window_;
+  uint64_t windowStart_ = 0;
+  size_t windowLength_ = 0;
+  uint64_t position_ = 0;
   std::string word_;
   std::string directoryText_;
   bool inDirectoryLine_ = false;

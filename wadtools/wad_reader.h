@@ -22,6 +22,9 @@ class ByteSource {
 };
 
 std::unique_ptr<ByteSource> makeMemorySource(std::string bytes);
+// The file a name stands for (see dos_path.h), read only; nothing when no such
+// file exists. Other failures throw FatalError.
+std::unique_ptr<ByteSource> openFileSource(const std::string& name);
 
 // The eight raw name bytes of a directory entry, NUL bytes included.
 using LumpName = std::array<char, 8>;

@@ -1,0 +1,94 @@
+#include "wadtools/console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace wadtools {
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `i`, or 0.
+size_t utf8SequenceLength(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char b = byte(i);
+  size_t length = 0;
+  uint32_t lowest = 0;
+  uint32_t code = 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    length = 2, lowest = 0x80, code = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    length = 3, lowest = 0x800, code = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    length = 4, lowest = 0x10000, code = b & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > s.size()) return 0;
+  for (size_t k = 1; k < length; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls
+  return length;
+}
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole()
+      : inputIsTerminal_(isatty(STDIN_FILENO) == 1), outputIsTerminal_(isatty(STDOUT_FILENO) == 1) {}
+
+  void show(std::string_view text) override { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); }
+
+  void clear() override { std::cout << (outputIsTerminal_ ? "\x1b[H\x1b[2J" : "\f"); }
+
+  // The program does not wait for the tone to end.
+  void tone(int, int) override { std::cout << '\a'; }
+
+  std::optional<std::string> readLine() override {
+    std::cout.flush();
+    std::string line;
+    if (!std::getline(std::cin, line)) {
+      if (line.empty()) return std::nullopt;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!inputIsTerminal_) std::cout << screenSafe(line) << '\n';
+    return line;
+  }
+
+  ~TerminalConsole() override { std::cout.flush(); }
+
+ private:
+  bool inputIsTerminal_;
+  bool outputIsTerminal_;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> makeTerminalConsole() { return std::make_unique<TerminalConsole>(); }
+
+std::string screenSafe(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x20 || b == 0x7F) {
+      out += '?';
+      ++i;
+    } else if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+    } else if (size_t length = utf8SequenceLength(bytes, i); length > 0) {
+      out.append(bytes.substr(i, length));
+      i += length;
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
+
+}  // namespace wadtools

@@ -1,0 +1,99 @@
+#include "wadtools/directory_listing.h"
+
+#include "wadtools/dos_path.h"
+#include "wadtools/errors.h"
+
+namespace wadtools {
+
+namespace {
+
+constexpr size_t kWindowBytes = 64 * 1024;
+
+bool endsWithWad(const std::string& word) { return word.size() >= 4 && word.compare(word.size() - 4, 4, ".WAD") == 0; }
+
+}  // namespace
+
+void DirectoryListingSource::open(Dialogue& dialogue) {
+  for (;;) {
+    dialogue.say("");
+    std::string name = dialogue.ask("NAME OF DIR /W > *.* FILE");
+    if (isAnswer(name, "QUIT")) throw ProgramEnd{};
+    if (std::optional<std::string> problem = fileNameProblem(name, FileKind::directory)) {
+      dialogue.say(*problem);
+      dialogue.beep(100, 10);
+      continue;
+    }
+    std::unique_ptr<ByteSource> listing = openFileSource(name);
+    if (!listing || listing->length() == 0) {
+      dialogue.say("WRONG FILE NAME -- TRY AGAIN");
+      continue;
+    }
+    start(std::move(listing), folderOf(findExistingPath(name).value_or(name)));
+    return;
+  }
+}
+
+void DirectoryListingSource::start(std::unique_ptr<ByteSource> listing, std::string listingFolder) {
+  listing_ = std::move(listing);
+  folder_ = std::move(listingFolder);
+  window_.assign(kWindowBytes, 0);
+  windowStart_ = 0;
+  windowLength_ = 0;
+  position_ = 0;
+  word_.clear();
+  directoryText_.clear();
+  inDirectoryLine_ = false;
+  blankCount_ = 0;
+}
+
+void DirectoryListingSource::close() {
+  listing_.reset();
+  window_.clear();
+  window_.shrink_to_fit();
+}
+
+bool DirectoryListingSource::nextByte(uint8_t& byte) {
+  if (!listing_) return false;
+  if (position_ >= windowStart_ + windowLength_) {
+    windowStart_ = position_;
+    windowLength_ = listing_->readAt(position_, window_);
+    if (windowLength_ == 0) return false;
+  }
+  byte = window_[static_cast<size_t>(position_ - windowStart_)];
+  ++position_;
+  return true;
+}
+
+WadChoice DirectoryListingSource::found() {
+  WadChoice choice{directoryText_ + word_, word_, folder_, true};
+  word_.clear();
+  return choice;
+}
+
+std::optional<WadChoice> DirectoryListingSource::next() {
+  uint8_t b = 0;
+  while (nextByte(b)) {
+    if (blankCount_ == 2 && b == '\r') {
+      // A root directory's path already ends with its separator.
+      directoryText_ = word_.empty() || word_.back() != '\\' ? word_ + "\\" : word_;
+      word_.clear();
+      blankCount_ = 0;
+      inDirectoryLine_ = false;
+    }
+    // The byte after a name is consumed by finding it.
+    if (endsWithWad(word_)) return found();
+    word_ += static_cast<char>(b);
+    if (word_.size() == 9 && upperCase(word_) == "DIRECTORY") inDirectoryLine_ = true;
+    if (inDirectoryLine_ && b == ' ') {
+      ++blankCount_;
+      word_.clear();
+    }
+    if (blankCount_ == 2 && b == ' ') word_.clear();
+    if (!inDirectoryLine_ && (b == '\t' || b == '\r' || b == '\n' || b == ' ')) word_.clear();
+  }
+  // A name at the very end of the listing, with nothing after it.
+  if (endsWithWad(word_)) return found();
+  return std::nullopt;
+}
+
+}  // namespace wadtools

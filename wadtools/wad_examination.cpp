@@ -1,0 +1,65 @@
+#include "wadtools/wad_examination.h"
+
+#include "wadtools/number_text.h"
+
+namespace wadtools {
+
+namespace {
+
+// What follows a WAD that cannot be walked; `reason` is shown by the caller
+// for a damaged file, else the missing-file line is shown here.
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) {
+  if (choice.listed) {
+    dialogue.beep(200, 10);
+    if (!damaged) dialogue.say("MISSING FILE");
+    dialogue.say("**LOADING NEXT FILE**");
+  } else {
+    dialogue.beep(100, 10);
+    if (!damaged) dialogue.say("MISSPELLED OR MISSING FILE");
+    dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
+  }
+}
+
+}  // namespace
+
+ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                      const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
+  context.path = choice.path;
+  context.displayName = choice.displayName;
+  uint64_t length = reader.open(choice.path);
+  if (length == 0 && choice.listed) {
+    // A listing's DOS folder rarely exists here: try the bare name beside the listing.
+    length = reader.open(choice.listingFolder + "/" + choice.displayName);
+  }
+  context.length = length;
+  if (length == 0) {
+    reader.close();
+    takeMissingPath(dialogue, choice, false);
+    return ExamResult::missing;
+  }
+  dialogue.say(context.displayName + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
+  if (afterContainsLine) afterContainsLine();
+  if (std::optional<std::string> damage = reader.damage()) {
+    reader.close();
+    dialogue.say(*damage);
+    takeMissingPath(dialogue, choice, true);
+    return ExamResult::missing;
+  }
+  context.header = reader.readHeader();
+  reader.walk(context, handlers);
+  reader.close();
+  context.resetPerWad();
+  return ExamResult::walked;
+}
+
+void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry) {
+  if (reader.extentOf(entry).truncated) {
+    dialogue.say("DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES");
+  }
+}
+
+void showEntryName(Dialogue& dialogue, const DirectoryEntry& entry) {
+  if (entry.name[0] != '\0') dialogue.say(shownName(entry.name));
+}
+
+}  // namespace wadtools
