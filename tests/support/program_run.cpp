@@ -1,9 +1,11 @@
 #include "tests/support/program_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -42,7 +44,8 @@ std::string lines(std::initializer_list<std::string> answers) {
   return joined;
 }
 
-RunResult runProgram(const std::string& program, const std::string& folder, const std::string& input) {
+RunResult runProgram(const std::string& program, const std::string& folder, const std::string& input,
+                     const std::vector<std::string>& args, uint64_t fileSizeLimit) {
   TempDir io;
   std::string inPath = io.file("stdin"), outPath = io.file("stdout"), errPath = io.file("stderr");
   writeFile(inPath, input);
@@ -56,7 +59,16 @@ RunResult runProgram(const std::string& program, const std::string& folder, cons
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    if (fileSizeLimit > 0) {
+      // Writes past the limit then fail with EFBIG instead of killing the program.
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit {fileSizeLimit, fileSizeLimit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
   int status = 0;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -26,8 +28,10 @@ struct RunResult {
   int status = -1;  // exit status, or -1 when the program did not exit normally
 };
 
-// Runs `program` in `folder` with `input` on its standard input.
-RunResult runProgram(const std::string& program, const std::string& folder, const std::string& input);
+// Runs `program` in `folder` with `input` on its standard input and the
+// given arguments; a `fileSizeLimit` above 0 caps the size of files it writes.
+RunResult runProgram(const std::string& program, const std::string& folder, const std::string& input,
+                     const std::vector<std::string>& args = {}, uint64_t fileSizeLimit = 0);
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
