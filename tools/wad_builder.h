@@ -69,6 +69,7 @@ class WadBuilder {
   WadBuilder& addEntry(Lump lump);
   // A map marker followed by its lumps THINGS, LINEDEFS, SIDEDEFS, VERTEXES,
   // SEGS, SSECTORS, NODES, SECTORS, REJECT, BLOCKMAP, BEHAVIOR.
+  // Without `rejectBytes` the REJECT is all clear, (sectors² + 7) / 8 bytes.
   WadBuilder& addMap(std::string marker, const std::vector<Thing>& things,
                      const std::vector<Linedef>& lines, const std::vector<Sector>& sectors,
                      std::string rejectBytes = {});
