@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "census/examination_options.h"
+#include "census/line_census.h"
+#include "census/thing_census.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/report_writer.h"
+#include "wadtools/wad_reader.h"
+
+namespace census {
+
+// MAPCENSUS's lump handlers for the walk of one WAD. Everything is held by
+// reference and owned by the caller; the options may be asked after this
+// call, before the walk, and are read when each lump comes.
+wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
+                                      const std::string& textFile, const ExaminationOptions& options,
+                                      ThingCensus& things, LineCensus& lines);
+
+}  // namespace census

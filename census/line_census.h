@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "wadtools/report_writer.h"
+#include "wadtools/wad_reader.h"
+
+namespace census {
+
+inline constexpr int kKeyCount = 11;
+
+// What a map's lines and sectors offer besides things. Every line and sector
+// counts, whatever the examination options; each scan starts from zero.
+struct LineCensus {
+  uint32_t exits = 0;
+  uint32_t ends = 0;
+  uint32_t crushers = 0;
+  uint32_t teleporters = 0;
+  // lockedKeys[k] for key number k = 1 … 11; index 0 is unused.
+  std::array<bool, kKeyCount + 1> lockedKeys{};
+  uint32_t movers = 0;
+
+  // Counts the 16-byte linedef records of the lump, a trailing partial one
+  // included as far as its bytes lie inside the lump.
+  void scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry);
+  // Counts the whole 26-byte sector records of the lump.
+  void scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry);
+};
+
+// " S" for key 1 … " T" for key 11, as the doors line shows them.
+std::string_view keyText(int key);
+
+// The exits line and the doors line, appended as one section.
+void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
+// The movers line, appended as one section.
+void writeMoversLine(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
+
+}  // namespace census

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace census {
+
+// The rows of the things section, in report order.
+enum class CatalogueRow { starts, monsters, ammo, other, items, keys };
+
+inline constexpr std::array<CatalogueRow, 6> kCatalogueRows = {CatalogueRow::starts, CatalogueRow::monsters,
+                                                               CatalogueRow::ammo,   CatalogueRow::other,
+                                                               CatalogueRow::items,  CatalogueRow::keys};
+
+// One counted place of the report: its row, place in the row, heading and types.
+struct CatalogueSlot {
+  CatalogueRow row = CatalogueRow::starts;
+  int position = 0;  // 1-based within the row
+  std::string_view heading;
+  std::array<uint16_t, 2> types{};
+  int typeCount = 0;  // 2 only for SPK
+  int index = 0;      // 0 … 93 over the whole catalogue, rows in report order
+};
+
+// The fixed table of counted thing types: 95 types in 94 slots.
+struct ThingCatalogue {
+  static constexpr int slotCount = 94;
+
+  // The slot that counts a type, or nullptr for a type counted nowhere.
+  static const CatalogueSlot* slotOf(uint16_t type);
+  // The slots of a row in position order.
+  static std::span<const CatalogueSlot> slots(CatalogueRow row);
+  // Every slot, rows in report order; slot.index is its place here.
+  static std::span<const CatalogueSlot> allSlots();
+  // 10, 25 or 99 for the health items, 0 for the others.
+  static int healthWeight(const CatalogueSlot& slot);
+  // 1 … 5 for the armor items by own class (0 F, 1 C, 2 M), 0 for the others.
+  static int armorWeight(const CatalogueSlot& slot, int myClass);
+};
+
+}  // namespace census

@@ -1,0 +1,59 @@
+#include "census/thing_census.h"
+
+#include "census/lump_records.h"
+
+namespace census {
+
+namespace {
+
+constexpr size_t kThingRecordSize = 20;
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+}  // namespace
+
+void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
+                            const ExaminationOptions& options) {
+  forEachRecord(reader, context.entry, kThingRecordSize, [&](std::span<const uint8_t> record) {
+    if (record.size() < kThingRecordSize) return;
+    tally(ThingRecord{le16(record.data() + 10), le16(record.data() + 12)}, options);
+  });
+}
+
+void ThingCensus::tally(ThingRecord thing, const ExaminationOptions& options) {
+  SkillGroups groups = ThingFilter::groupsFor(thing.flags, options);
+  if (groups.empty()) return;
+  const CatalogueSlot* slot = ThingCatalogue::slotOf(thing.type);
+  if (slot == nullptr) return;
+  for (int group = 1; group <= 3; ++group) {
+    if (groups.has(group)) ++counts[static_cast<size_t>(group - 1)][static_cast<size_t>(slot->index)];
+  }
+}
+
+uint32_t ThingCensus::count(int group, const CatalogueSlot& slot) const {
+  if (group < 1 || group > 3) return 0;
+  return counts[static_cast<size_t>(group - 1)][static_cast<size_t>(slot.index)];
+}
+
+int64_t ThingCensus::health(int group) const {
+  int64_t total = 0;
+  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::other)) {
+    total += int64_t{ThingCatalogue::healthWeight(slot)} * count(group, slot);
+  }
+  return total;
+}
+
+int64_t ThingCensus::armor(int group, int myClass) const {
+  int64_t total = 0;
+  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::other)) {
+    total += int64_t{ThingCatalogue::armorWeight(slot, myClass)} * count(group, slot);
+  }
+  return total;
+}
+
+void ThingCensus::resetGroup(int group) {
+  if (group < 1 || group > 3) return;
+  counts[static_cast<size_t>(group - 1)].fill(0);
+}
+
+}  // namespace census

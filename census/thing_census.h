@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "census/examination_options.h"
+#include "census/thing_catalogue.h"
+#include "census/thing_filter.h"
+#include "wadtools/wad_reader.h"
+
+namespace census {
+
+// The things of one map, counted per skill group and catalogue slot. It knows
+// nothing of where its figures are shown.
+struct ThingCensus {
+  // counts[g − 1][slot.index] for skill group g.
+  std::array<std::array<uint32_t, ThingCatalogue::slotCount>, 3> counts{};
+
+  // Adds the things of the THINGS lump in `context.entry`: its whole 20-byte
+  // records as far as the file goes; trailing bytes form no record.
+  void tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context, const ExaminationOptions& options);
+  // Adds one thing.
+  void tally(ThingRecord thing, const ExaminationOptions& options);
+
+  uint32_t count(int group, const CatalogueSlot& slot) const;
+  // Held in 64 bits so that no lump, however large, can overflow them.
+  int64_t health(int group) const;
+  int64_t armor(int group, int myClass) const;
+  void resetGroup(int group);
+};
+
+}  // namespace census
