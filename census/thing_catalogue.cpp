@@ -5,7 +5,7 @@ namespace census {
 namespace {
 
 // One slot as written in the tables below; weights only where they apply.
-struct SlotSpec {
+struct SlotEntry {
   std::string_view heading;
   uint16_t type = 0;
   uint16_t secondType = 0;  // 0: none
@@ -13,21 +13,21 @@ struct SlotSpec {
   std::array<int, 3> armor{};
 };
 
-constexpr SlotSpec kStarts[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"DEATHMATCH", 11}};
+constexpr SlotEntry kStarts[] = {{"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"DEATHMATCH", 11}};
 
-constexpr SlotSpec kMonsters[] = {
+constexpr SlotEntry kMonsters[] = {
     {"ETT", 10030}, {"AFR", 10060}, {"GCS", 31},    {"BCS", 8080},  {"STK", 121},   {"STL", 120},   {"WEN", 8020},
     {"CEN", 107},   {"SLG", 115},   {"REV", 34},    {"RVB", 10011}, {"BSH", 114},   {"WYV", 254},   {"HRS", 10080},
     {"ZED", 10100}, {"TRA", 10101}, {"MEN", 10102}, {"KRX", 10200}, {"SPK", 10090, 10091},
 };
 
-constexpr SlotSpec kAmmo[] = {
+constexpr SlotEntry kAmmo[] = {
     {"AXE", 8010}, {"HAM", 123}, {"QIA", 12},  {"QIB", 13},   {"QIC", 16},  {"STF", 10},  {"FIS", 8009},
     {"WRA", 18},   {"WRB", 19},  {"WRC", 20},  {"FRS", 53},   {"AOD", 8040}, {"BLA", 21}, {"BLB", 22},
     {"BLC", 23},   {"BMN", 122}, {"GMN", 124}, {"CMN", 8004}, {"KOM", 8003},
 };
 
-constexpr SlotSpec kOther[] = {
+constexpr SlotEntry kOther[] = {
     {"CRV", 81, 0, 10},
     {"QFL", 82, 0, 25},
     {"MYU", 32, 0, 99},
@@ -50,18 +50,18 @@ constexpr SlotSpec kOther[] = {
 };
 
 // SW counts type 5, not 9013: 9013 is counted nowhere, on purpose.
-constexpr SlotSpec kItems[] = {
+constexpr SlotEntry kItems[] = {
     {"YR", 9002},  {"HD", 9003},  {"RP", 9004},  {"E1", 9005},  {"S1", 9006},  {"DC", 9007},  {"LO", 9008},
     {"E2", 9009},  {"S2", 9010},  {"SO", 9011},  {"HB", 9012},  {"SW", 5},     {"FM", 9014},  {"GS", 9015},
     {"HR", 9016},  {"SG", 9017},  {"C1", 9018},  {"C2", 9019},  {"C3", 9020},  {"C4", 9021},  {"XMR", 8104},
 };
 
-constexpr SlotSpec kKeys[] = {
+constexpr SlotEntry kKeys[] = {
     {"S", 8030}, {"C", 8031}, {"A", 8032}, {"F", 8033}, {"E", 8034}, {"D", 8035},
     {"V", 8036}, {"R", 8037}, {"W", 8038}, {"P", 8039}, {"T", 8200},
 };
 
-constexpr std::array<std::span<const SlotSpec>, 6> kRowSpecs = {kStarts, kMonsters, kAmmo, kOther, kItems, kKeys};
+constexpr std::array<std::span<const SlotEntry>, 6> kRowEntries = {kStarts, kMonsters, kAmmo, kOther, kItems, kKeys};
 
 struct Weights {
   int health = 0;
@@ -82,23 +82,23 @@ constexpr Tables buildTables() {
   Tables tables;
   tables.slotOfType.fill(kNone);
   size_t index = 0;
-  for (size_t row = 0; row < kRowSpecs.size(); ++row) {
+  for (size_t row = 0; row < kRowEntries.size(); ++row) {
     tables.rowStarts[row] = index;
     int position = 1;
-    for (const SlotSpec& spec : kRowSpecs[row]) {
+    for (const SlotEntry& given : kRowEntries[row]) {
       CatalogueSlot& slot = tables.slots[index];
       slot.row = kCatalogueRows[row];
       slot.position = position++;
-      slot.heading = spec.heading;
-      slot.types = {spec.type, spec.secondType};
-      slot.typeCount = spec.secondType != 0 ? 2 : 1;
+      slot.heading = given.heading;
+      slot.types = {given.type, given.secondType};
+      slot.typeCount = given.secondType != 0 ? 2 : 1;
       slot.index = static_cast<int>(index);
-      tables.weights[index] = Weights{spec.health, spec.armor};
+      tables.weights[index] = Weights{given.health, given.armor};
       for (int t = 0; t < slot.typeCount; ++t) tables.slotOfType[slot.types[static_cast<size_t>(t)]] = static_cast<uint8_t>(index);
       ++index;
     }
   }
-  tables.rowStarts[kRowSpecs.size()] = index;
+  tables.rowStarts[kRowEntries.size()] = index;
   return tables;
 }
 
