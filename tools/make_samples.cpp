@@ -61,27 +61,28 @@ struct ThingList {
   }
 };
 
-// A closed loop of lines, one per special in order; the fourth argument is the key of a locked door.
-struct LineSpec {
+// One line of a map: its special and, for a locked door, the key in its fourth argument.
+struct LineSetup {
   uint8_t special = 0;
   uint8_t key = 0;
 };
 
-std::vector<Linedef> lineLoop(const std::vector<LineSpec>& specs) {
+// A closed loop of lines, one per setup in order.
+std::vector<Linedef> lineLoop(const std::vector<LineSetup>& setups) {
   std::vector<Linedef> lines;
-  const auto n = static_cast<uint16_t>(specs.size());
+  const auto n = static_cast<uint16_t>(setups.size());
   for (uint16_t i = 0; i < n; ++i) {
     Linedef l;
     l.v1 = i;
     l.v2 = static_cast<uint16_t>((i + 1) % n);
     // Plain lines block; special lines are used by the player.
-    l.flags = specs[i].special == 0 ? 0x0001 : 0x0400;
-    l.special = specs[i].special;
-    if (specs[i].special == lockedDoor) {
-      l.args = {static_cast<uint8_t>(i), 16, 150, specs[i].key, 0};
-    } else if (specs[i].special == exitMap) {
+    l.flags = setups[i].special == 0 ? 0x0001 : 0x0400;
+    l.special = setups[i].special;
+    if (setups[i].special == lockedDoor) {
+      l.args = {static_cast<uint8_t>(i), 16, 150, setups[i].key, 0};
+    } else if (setups[i].special == exitMap) {
       l.args = {2, 0, 0, 0, 0};
-    } else if (specs[i].special != 0) {
+    } else if (setups[i].special != 0) {
       l.args = {static_cast<uint8_t>(i), 8, 0, 0, 0};
     }
     l.front = i;
@@ -91,7 +92,7 @@ std::vector<Linedef> lineLoop(const std::vector<LineSpec>& specs) {
 }
 
 // Plain lines padding a map out to a plausible size.
-void addPlainLines(std::vector<LineSpec>& specs, std::size_t count) { specs.insert(specs.end(), count, LineSpec{}); }
+void addPlainLines(std::vector<LineSetup>& setups, std::size_t count) { setups.insert(setups.end(), count, LineSetup{}); }
 
 std::vector<Sector> sectorsWith(std::initializer_list<uint16_t> specials) {
   static constexpr const char* floors[] = {"F_009", "F_022", "F_032", "X_005"};
@@ -246,14 +247,14 @@ std::string sampleWad() {
   WadBuilder wad;
   wad.add("MAPINFO", sampleMapInfo());
 
-  std::vector<LineSpec> tour = {{exitMap},     {lockedDoor, 1}, {lockedDoor, 4}, {lockedDoor, 4}, {lockedDoor, 0},
+  std::vector<LineSetup> tour = {{exitMap},     {lockedDoor, 1}, {lockedDoor, 4}, {lockedDoor, 4}, {lockedDoor, 0},
                                 {lockedDoor, 12}, {28},         {42},            {43},            {44},
                                 {45},          {46},           {94},            {70},            {71},
                                 {scriptCall},  {doorOpen},     {doorRaise},     {floorLower}};
   addPlainLines(tour, 21);
   wad.addMap("MAP01", tourThings(), lineLoop(tour), sectorsWith({0, 0, 201, 224, 457, 200, 225, 1, 0, 0}));
 
-  std::vector<LineSpec> matrix = {{exitMap},        {exitMap},       {endGame},       {lockedDoor, 2},
+  std::vector<LineSetup> matrix = {{exitMap},        {exitMap},       {endGame},       {lockedDoor, 2},
                                   {lockedDoor, 3},  {lockedDoor, 11}, {lockedDoor, 0}, {lockedDoor, 12},
                                   {lockedDoor, 2},  {94},            {28},            {70},
                                   {70},             {70},            {scriptCall},    {doorRaise}};
@@ -261,7 +262,7 @@ std::string sampleWad() {
   wad.addMap("MAP02", flagMatrixThings(), lineLoop(matrix),
              sectorsWith({210, 220, 0x0100 | 205, 0x0200 | 224, 200, 225, 0x0100 | 200, 0, 0, 0, 0, 0}));
 
-  std::vector<LineSpec> episode = {{endGame}, {lockedDoor, 10}, {lockedDoor, 7}, {71}, {45}, {doorOpen}};
+  std::vector<LineSetup> episode = {{endGame}, {lockedDoor, 10}, {lockedDoor, 7}, {71}, {45}, {doorOpen}};
   addPlainLines(episode, 14);
   // A REJECT in which sectors 0 and 4, and 1 and 3, cannot see each other.
   std::string reject = {'\x10', '\x01', '\x11', '\x00'};
@@ -272,7 +273,7 @@ std::string sampleWad() {
 std::string smallWad() {
   WadBuilder wad;
   wad.add("MAPINFO", smallMapInfo());
-  std::vector<LineSpec> lines = {{exitMap}, {lockedDoor, 1}, {70}};
+  std::vector<LineSetup> lines = {{exitMap}, {lockedDoor, 1}, {70}};
   addPlainLines(lines, 9);
   wad.addMap("MAP01", smallThings(), lineLoop(lines), sectorsWith({0, 205, 0, 0}));
   return wad.bytes();
