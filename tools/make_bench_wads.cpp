@@ -82,6 +82,7 @@ constexpr uint8_t endGame = 75;
 constexpr uint16_t otherSectorSpecials[] = {200, 225, 1, 2, 3, 26, 115, 198, 0x0100 | 200};
 constexpr const char* flats[] = {"F_009", "F_022", "F_032", "X_005", "F_042", "F_089"};
 
+// Mostly things present everywhere, as in real maps, with every other pattern mixed in.
 uint16_t thingFlags(Random& random) {
   uint16_t skills = random.chance(60) ? 0x0007 : static_cast<uint16_t>(random.below(8));
   uint16_t classes = random.chance(70) ? 0x00E0 : static_cast<uint16_t>(random.below(8) << 5);
@@ -91,6 +92,7 @@ uint16_t thingFlags(Random& random) {
   return static_cast<uint16_t>(skills | classes | modes | ignored);
 }
 
+// Things scattered over the map, most of catalogue types.
 std::vector<Thing> makeThings(const MapShape& shape, Random& random) {
   std::vector<Thing> things(shape.things);
   for (Thing& t : things) {
@@ -103,6 +105,7 @@ std::vector<Thing> makeThings(const MapShape& shape, Random& random) {
   return things;
 }
 
+// Gives a line its special and arguments; such lines are used by the player.
 void setSpecial(Linedef& line, uint8_t special, Random& random) {
   line.special = special;
   // A locked door's key is its fourth argument; 0 and 12 name no key.
@@ -111,6 +114,7 @@ void setSpecial(Linedef& line, uint8_t special, Random& random) {
   line.flags = static_cast<uint16_t>(line.flags | 0x0400);
 }
 
+// Lines along the vertexes, the first ones two-sided, a few with specials.
 std::vector<Linedef> makeLines(const MapShape& shape, Random& random) {
   // The sidedefs beyond one per line are the back sides of two-sided lines.
   const uint32_t twoSided = shape.sidedefs > shape.lines ? shape.sidedefs - shape.lines : 0;
@@ -134,6 +138,7 @@ std::vector<Linedef> makeLines(const MapShape& shape, Random& random) {
   return lines;
 }
 
+// Sectors of varied heights and flats, some of them movers.
 std::vector<Sector> makeSectors(const MapShape& shape, Random& random) {
   std::vector<Sector> sectors(shape.sectors);
   for (Sector& s : sectors) {
@@ -169,6 +174,7 @@ std::string markerName(uint32_t index) {
   return name;
 }
 
+// A marker and the eleven lumps of a map, in the order a node builder writes them.
 void writeMap(WadStreamWriter& wad, const std::string& marker, const MapShape& shape, Random& random) {
   wad.add(marker, {});
   wad.add("THINGS", wadbuilder::thingsLump(makeThings(shape, random)));
@@ -184,6 +190,7 @@ void writeMap(WadStreamWriter& wad, const std::string& marker, const MapShape& s
   wad.add("BEHAVIOR", wadbuilder::behaviorLump(shape.scripts));
 }
 
+// MAPINFO text with one entry per map, CR LF line ends.
 std::string mapInfo(uint32_t mapCount, std::string_view title) {
   std::string out = ";  ";
   out += title;
@@ -202,6 +209,7 @@ std::string mapInfo(uint32_t mapCount, std::string_view title) {
   return out;
 }
 
+// The megawad: MAPINFO, then the maps, streamed.
 void writeMegawad(const std::string& path, uint32_t mapCount) {
   WadStreamWriter wad(path);
   wad.add("MAPINFO", mapInfo(mapCount, "Benchmark megawad"));
@@ -229,6 +237,7 @@ MapShape smallMap(Random& random) {
   return shape;
 }
 
+// The small WADs, then the listing that names them with their real sizes.
 void writeListing(const std::string& folder, uint32_t count) {
   std::filesystem::create_directories(folder);
   std::vector<wadbuilder::ListedFile> files = {{".", 0, true}, {"..", 0, true}};
@@ -256,6 +265,7 @@ void writeListing(const std::string& folder, uint32_t count) {
   if (!out) throw std::runtime_error("cannot write " + folder + "/LISTING.DIR");
 }
 
+// A whole number above 0, nothing else.
 bool parseCount(std::string_view text, uint32_t& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc{} && end == text.data() + text.size() && value > 0;

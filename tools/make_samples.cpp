@@ -94,6 +94,7 @@ std::vector<Linedef> lineLoop(const std::vector<LineSetup>& setups) {
 // Plain lines padding a map out to a plausible size.
 void addPlainLines(std::vector<LineSetup>& setups, std::size_t count) { setups.insert(setups.end(), count, LineSetup{}); }
 
+// Sectors with the given specials, their heights, flats and light varied.
 std::vector<Sector> sectorsWith(std::initializer_list<uint16_t> specials) {
   static constexpr const char* floors[] = {"F_009", "F_022", "F_032", "X_005"};
   std::vector<Sector> sectors;
@@ -171,6 +172,7 @@ std::vector<Thing> flagMatrixThings() {
   return list.things;
 }
 
+// A small map's worth: skill-dependent monsters, armor for one class, health, artifacts, a key.
 std::vector<Thing> episodeThings() {
   ThingList list;
   list.add(1, everywhere);
@@ -187,6 +189,7 @@ std::vector<Thing> episodeThings() {
   return list.things;
 }
 
+// The second sample's one map.
 std::vector<Thing> smallThings() {
   ThingList list;
   list.addEach({1, 2, 3, 4}, everywhere);
@@ -198,6 +201,7 @@ std::vector<Thing> smallThings() {
   return list.things;
 }
 
+// Lump text with CR LF line ends, as the game's tools wrote it.
 std::string crlfLines(std::initializer_list<const char*> lines) {
   std::string out;
   for (const char* line : lines) {
