@@ -1,0 +1,150 @@
+#include "census/examination_options.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_console.h"
+#include "wadtools/errors.h"
+
+namespace census {
+namespace {
+
+using testing_support::ScriptedConsole;
+
+struct Asked {
+  ExaminationOptions options;
+  std::string transcript;
+};
+
+Asked askWith(std::vector<std::string> answers, OptionsStyle style) {
+  ScriptedConsole console(std::move(answers));
+  wadtools::Dialogue dialogue(console);
+  ExaminationOptions options = ExaminationOptions::ask(dialogue, style);
+  EXPECT_EQ(console.answersLeft(), 0u);
+  return {options, console.transcript};
+}
+
+const std::string kMode = "Player Mode (S)ingle, (C)ooperative, or (D)eathmatch (S/C/D)? ";
+const std::string kClassList =
+    "Player Types\n(F)ighter - Baratus\n(C)leric - Parias\n(M)age - Daedolon\nPlayer Type (F/C/M/FC/CM/FM/FCM)? ";
+const std::string kOwn = "MY TYPE IS (F/C/M)? ";
+const std::string kCombinations = " 4) 1 AND 2\n 5) 2 AND 3\n 6) 1 AND 3\n 7) ALL (1, 2 and 3)\n";
+const std::string kSkill = "TYPE A NUMBER (1 to 7)? ";
+const std::string kCmMenu =
+    "Skill level(s) to examine\n"
+    " 1) ALTAR BOY and ACOLYTE\n 1) APPRENTICE and ENCHANTER\n"
+    " 2) PRIEST\n 2) SORCERER\n"
+    " 3) CARDINAL PUF and POPE\n 3) WARLOCK and ARCHIMAGE\n" +
+    kCombinations;
+
+TEST(ExaminationOptionsTest, CensusRefusalsAndEmptyLines) {
+  Asked asked = askWith({"S", "FC", "C", "cm", "x", "F", "0", "4"}, OptionsStyle::census);
+  EXPECT_EQ(asked.transcript,
+            kMode + "S\n" +
+            "\n" + kClassList + "FC\n<TONE 100,10>" +  // several classes in single mode: back to the mode
+            kMode + "C\n" +
+            "\n" + kClassList + "cm\n" +
+            "\n" + kOwn + "x\n<TONE 100,10>" +
+            "\n" + kOwn + "F\n" +
+            "\n" + kCmMenu + kSkill + "0\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            "\n" + kCmMenu + kSkill + "4\n");
+  EXPECT_EQ(asked.options.playerMode, 1);
+  EXPECT_EQ(asked.options.classChoice, 4);
+  EXPECT_EQ(asked.options.myClass, 0);  // taken although F is not among the classes
+  EXPECT_EQ(asked.options.skillChoice, 4);
+}
+
+TEST(ExaminationOptionsTest, ViewerRefusalsAndEmptyLines) {
+  Asked asked = askWith({"x", "S", "FC", "CF", "c", "-1", "8", "3"}, OptionsStyle::viewer);
+  const std::string clericMenu =
+      "Skill level(s) to examine\n 1) ALTAR BOY and ACOLYTE\n 2) PRIEST\n 3) CARDINAL PUF and POPE\n" + kCombinations;
+  EXPECT_EQ(asked.transcript,
+            kMode + "x\n<TONE 100,10>" + kMode + "S\n" +
+            "\n" + kClassList + "FC\n<TONE 100,10>" +  // the class question again, not the mode
+            kClassList + "CF\n<TONE 100,10>" +
+            kClassList + "c\n" +
+            "\n" + clericMenu + kSkill + "-1\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            clericMenu + kSkill + "8\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            clericMenu + kSkill + "3\n");
+  EXPECT_EQ(asked.options.playerMode, 0);
+  EXPECT_EQ(asked.options.classChoice, 1);
+  EXPECT_EQ(asked.options.myClass, 1);
+  EXPECT_EQ(asked.options.skillChoice, 3);
+}
+
+TEST(ExaminationOptionsTest, ViewerOwnClassWithEmptyLineAfterEachAcceptedAnswer) {
+  Asked asked = askWith({"d", "fcm", "q", "m", "7"}, OptionsStyle::viewer);
+  EXPECT_EQ(asked.transcript,
+            kMode + "d\n" + "\n" + kClassList + "fcm\n" + "\n" + kOwn + "q\n<TONE 100,10>" + kOwn + "m\n" + "\n" +
+            "Skill level(s) to examine\n"
+            " 1) SQUIRE and KNIGHT\n 1) ALTAR BOY and ACOLYTE\n 1) APPRENTICE and ENCHANTER\n"
+            " 2) WARRIOR\n 2) PRIEST\n 2) SORCERER\n"
+            " 3) BERSERKER and TITAN\n 3) CARDINAL PUF and POPE\n 3) WARLOCK and ARCHIMAGE\n" +
+            kCombinations + kSkill + "7\n");
+  EXPECT_EQ(asked.options.playerMode, 2);
+  EXPECT_EQ(asked.options.classChoice, 6);
+  EXPECT_EQ(asked.options.myClass, 2);
+  EXPECT_EQ(asked.options.skillChoice, 7);
+}
+
+TEST(ExaminationOptionsTest, ClassAnswersAndTheirMenus) {
+  struct ClassCase {
+    std::vector<std::string> answers;
+    int classChoice, myClass;
+    std::string levelLines;
+  };
+  const ClassCase cases[] = {
+      {{"c", "m", "1"}, 2, 2, " 1) APPRENTICE and ENCHANTER\n 2) SORCERER\n 3) WARLOCK and ARCHIMAGE\n"},
+      {{"C", "F", "1"}, 0, 0, " 1) SQUIRE and KNIGHT\n 2) WARRIOR\n 3) BERSERKER and TITAN\n"},
+      {{"C", "FC", "C", "1"}, 3, 1,
+       " 1) SQUIRE and KNIGHT\n 1) ALTAR BOY and ACOLYTE\n 2) WARRIOR\n 2) PRIEST\n"
+       " 3) BERSERKER and TITAN\n 3) CARDINAL PUF and POPE\n"},
+      {{"D", "FM", "C", "1"}, 5, 1,
+       " 1) SQUIRE and KNIGHT\n 1) APPRENTICE and ENCHANTER\n 2) WARRIOR\n 2) SORCERER\n"
+       " 3) BERSERKER and TITAN\n 3) WARLOCK and ARCHIMAGE\n"},
+  };
+  for (const ClassCase& c : cases) {
+    Asked asked = askWith(c.answers, OptionsStyle::census);
+    EXPECT_EQ(asked.options.classChoice, c.classChoice);
+    EXPECT_EQ(asked.options.myClass, c.myClass);
+    EXPECT_NE(asked.transcript.find("Skill level(s) to examine\n" + c.levelLines + kCombinations + kSkill),
+              std::string::npos)
+        << asked.transcript;
+    EXPECT_EQ(asked.transcript.find(kOwn) != std::string::npos, c.answers.size() == 4) << asked.transcript;
+  }
+  // Other letter orders are refused even in cooperative mode.
+  for (const char* order : {"CF", "MC", "MF", "CFM", "FF"}) {
+    Asked asked = askWith({"C", order, "S", "F", "1"}, OptionsStyle::census);
+    EXPECT_EQ(asked.options.classChoice, 0) << order;
+    EXPECT_NE(asked.transcript.find(std::string(order) + "\n<TONE 100,10>" + kMode), std::string::npos) << order;
+  }
+}
+
+TEST(ExaminationOptionsTest, QuitEndsTheProgramExceptAtTheSkillNumber) {
+  const std::vector<std::vector<std::string>> quits = {{"QUIT"}, {"C", "quit"}, {"C", "FC", " Quit "}};
+  for (OptionsStyle style : {OptionsStyle::census, OptionsStyle::viewer}) {
+    for (const auto& answers : quits) {
+      ScriptedConsole console(answers);
+      wadtools::Dialogue dialogue(console);
+      EXPECT_THROW(ExaminationOptions::ask(dialogue, style), wadtools::ProgramEnd) << answers.back();
+    }
+  }
+  Asked asked = askWith({"S", "F", "QUIT", "", "2"}, OptionsStyle::census);
+  EXPECT_NE(asked.transcript.find(kSkill + "QUIT\nRedo from start\n" + kSkill + "\nTHAT IS NOT 1 to 7\n"),
+            std::string::npos)
+      << asked.transcript;
+  EXPECT_EQ(asked.options.skillChoice, 2);
+}
+
+TEST(ExaminationOptionsTest, ClassesOfEachChoice) {
+  const char* expected[] = {"F", "C", "M", "FC", "CM", "FM", "FCM"};
+  for (int choice = 0; choice < 7; ++choice) {
+    std::string classes;
+    for (int c = 0; c < 3; ++c) {
+      if (includesClass(choice, c)) classes += "FCM"[c];
+    }
+    EXPECT_EQ(classes, expected[choice]);
+  }
+}
+
+}  // namespace
+}  // namespace census
