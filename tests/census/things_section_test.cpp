@@ -53,7 +53,7 @@ class ThingsSectionTest : public testing::Test {
   ThingCensus census;
 };
 
-TEST_F(ThingsSectionTest, WorkedExampleInTheFileAndOnTheConsole) {
+TEST_F(ThingsSectionTest, CooperativeMapInTheFileAndOnTheConsole) {
   options(1, 3, 1, 1);
   for (uint16_t start : {1, 2, 3, 4}) set(1, start, 1);
   set(1, 10030, 12);
