@@ -11,13 +11,6 @@ namespace wadbuilder {
 
 namespace {
 
-// A texture or lump name field: 8 bytes, NUL-filled on the right, longer names cut.
-void putName8(std::string& out, std::string_view name) {
-  std::string field(name.substr(0, 8));
-  field.resize(8, '\0');
-  out += field;
-}
-
 void putI16(std::string& out, int16_t value) { putU16(out, static_cast<uint16_t>(value)); }
 
 // Counts and offsets of the format are 32-bit; anything larger is a builder misuse.
@@ -36,6 +29,12 @@ void putU16(std::string& out, uint16_t value) {
 void putU32(std::string& out, uint32_t value) {
   putU16(out, static_cast<uint16_t>(value & 0xFFFF));
   putU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+void putName8(std::string& out, std::string_view name) {
+  std::string field(name.substr(0, 8));
+  field.resize(8, '\0');
+  out += field;
 }
 
 std::string thingsLump(const std::vector<Thing>& things) {

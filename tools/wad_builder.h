@@ -51,6 +51,8 @@ std::string sectorsLump(const std::vector<Sector>& sectors);
 // Little-endian 16- and 32-bit values appended to `out`.
 void putU16(std::string& out, uint16_t value);
 void putU32(std::string& out, uint32_t value);
+// A name field of 8 bytes, NUL-filled on the right, longer names cut.
+void putName8(std::string& out, std::string_view name);
 
 struct Lump {
   std::string name;  // up to 8 bytes; NUL-filled on the right

@@ -10,13 +10,6 @@ namespace wadbuilder {
 
 namespace {
 
-// A texture or flat name field: 8 bytes, NUL-filled on the right.
-void putName8(std::string& out, std::string_view name) {
-  std::string field(name.substr(0, 8));
-  field.resize(8, '\0');
-  out += field;
-}
-
 void putI16(std::string& out, int value) { putU16(out, static_cast<uint16_t>(value)); }
 
 // Keeps a made-up coordinate inside the signed 16-bit range of the map format.
