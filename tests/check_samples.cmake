@@ -1,0 +1,13 @@
+# The committed samples must be exactly what the generator makes now.
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${GENERATOR} ${OUT} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "make_samples failed: ${status}")
+endif()
+foreach(name HEXSAMPL.WAD HEXSMALL.WAD SAMPLES.DIR)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUT}/${name} ${SAMPLES}/${name} RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "samples/${name} differs from the generator's output: run build/tools/make_samples samples")
+  endif()
+endforeach()
