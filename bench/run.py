@@ -1,0 +1,441 @@
+#!/usr/bin/env python3
+"""Benchmark of MAPCENSUS, MAPSCOUT and LUMPSIFT on a large megawad and a long listing.
+
+Generates its inputs in a temporary folder, runs each program with scripted
+answers several times, and prints median wall time, CPU time and peak resident
+memory, each beside `cat` of the same files. Usage: ./dev bench [--tiny]
+[--runs N] [--maps N] [--wads N]; see bench/README.md.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass, field
+from typing import Callable, Optional
+
+MIB = 1024 * 1024
+
+
+class BenchError(Exception):
+    """A run that did not do what its script asked: its figures would mean nothing."""
+
+
+@dataclass
+class Figures:
+    """The medians of the timed runs, and the peak memory of the checked run."""
+    wall: float
+    cpu: float
+    rss_kib: Optional[int]
+
+
+@dataclass
+class Job:
+    """A program run with its answers, and how to tell that it did its work."""
+    label: str
+    argv: list[str]
+    cwd: str
+    # Every answer but the last, which is held back in the checked run until the
+    # program waits at the last question.
+    answers: bytes = b""
+    lastPrompt: bytes = b""
+    lastAnswer: bytes = b""
+    # Files the program appends to: removed before every run so each run does the same work.
+    outputs: list[str] = field(default_factory=list)
+    # Checks the screen and the files of the checked run; raises BenchError.
+    check: Optional[Callable[[bytes], None]] = None
+
+
+def removeOutputs(job: Job) -> None:
+    for path in job.outputs:
+        if os.path.exists(path):
+            os.remove(path)
+
+
+def finished(job: Job, child: subprocess.Popen, err) -> None:
+    err.seek(0)
+    errors = err.read().decode(errors="replace").strip()
+    if child.returncode != 0:
+        raise BenchError(f"{job.label}: exit status {child.returncode}: {errors}")
+    if errors:
+        raise BenchError(f"{job.label}: wrote to standard error: {errors}")
+
+
+def timedRun(job: Job) -> tuple[float, float]:
+    """Runs the job once, answers piped in, screen to /dev/null; wall and CPU seconds of the child."""
+    removeOutputs(job)
+    with tempfile.TemporaryFile() as err, open(os.devnull, "wb") as screen:
+        start = time.perf_counter()
+        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err)
+        try:
+            child.stdin.write(job.answers + job.lastAnswer)
+        except BrokenPipeError:
+            pass
+        child.stdin.close()
+        _, status, usage = os.wait4(child.pid, 0)
+        wall = time.perf_counter() - start
+        child.returncode = os.waitstatus_to_exitcode(status)
+        finished(job, child, err)
+    return wall, usage.ru_utime + usage.ru_stime
+
+
+def peakResidentKib(pid: int) -> int:
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    raise BenchError(f"no VmHWM in /proc/{pid}/status")
+
+
+# A checked run whose screen stays unchanged this long, ending in a question, waits for an answer
+# that its script does not hold; one that shows nothing at all for the longer time is stuck.
+QUESTION_SECONDS = 2
+STALL_SECONDS = 60
+
+
+def checkedRun(job: Job, scratch: str) -> tuple[bytes, Optional[int]]:
+    """The untimed run: warms the page cache, keeps the screen for the check and reads the peak memory.
+
+    The peak is the program's own high-water mark, read from /proc while it waits at its
+    last question. (getrusage's figure for the child starts at the launching Python's
+    size, since the child shares its memory until exec.)
+    """
+    removeOutputs(job)
+    transcript = os.path.join(scratch, "screen.out")
+    peak = None
+    with tempfile.TemporaryFile() as err, open(transcript, "w+b") as screen:
+        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err)
+        try:
+            child.stdin.write(job.answers)
+            child.stdin.flush()
+            if job.lastPrompt:
+                size, changed = -1, time.monotonic()
+                while True:
+                    if child.poll() is not None:
+                        break
+                    screen.seek(0, os.SEEK_END)
+                    now = screen.tell()
+                    screen.seek(max(0, now - len(job.lastPrompt)))
+                    if screen.read() == job.lastPrompt:
+                        peak = peakResidentKib(child.pid)
+                        break
+                    if now != size:
+                        size, changed = now, time.monotonic()
+                    else:
+                        waited = time.monotonic() - changed
+                        screen.seek(max(0, now - 200))
+                        tail = screen.read()
+                        if (tail.endswith(b"? ") and waited > QUESTION_SECONDS) or waited > STALL_SECONDS:
+                            child.kill()
+                            raise BenchError(f"{job.label}: waits for an answer its script does not hold; "
+                                             f"the screen ends with {tail[-120:]!r}")
+                    time.sleep(0.002)
+            child.stdin.write(job.lastAnswer)
+        except BrokenPipeError:
+            pass
+        finally:
+            child.stdin.close()
+            child.wait()
+        finished(job, child, err)
+        screen.seek(0)
+        shown = screen.read()
+    os.remove(transcript)
+    if job.check:
+        job.check(shown)
+    return shown, peak
+
+
+def outputSizes(job: Job) -> list[int]:
+    sizes = []
+    for path in job.outputs:
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            raise BenchError(f"{job.label}: {os.path.basename(path)} was not written")
+        sizes.append(os.path.getsize(path))
+    return sizes
+
+
+def measure(job: Job, runs: int, scratch: str) -> Figures:
+    """The checked run, then the timed runs."""
+    _, peak = checkedRun(job, scratch)
+    expected = outputSizes(job)
+    walls, cpus = [], []
+    for _ in range(runs):
+        wall, cpu = timedRun(job)
+        walls.append(wall)
+        cpus.append(cpu)
+        # The same bytes written every time: a run that stopped early shows here.
+        if outputSizes(job) != expected:
+            raise BenchError(f"{job.label}: a timed run wrote other output than the checked run")
+    return Figures(statistics.median(walls), statistics.median(cpus), peak)
+
+
+def lines(*answers: str) -> bytes:
+    return "".join(a + "\n" for a in answers).encode()
+
+
+def count(pattern: bytes, data: bytes) -> int:
+    return len(re.findall(pattern, data, re.MULTILINE))
+
+
+def expectCount(label: str, what: str, seen: int, wanted: int) -> None:
+    if seen != wanted:
+        raise BenchError(f"{label}: {what}: {seen}, expected {wanted}")
+
+
+def endsAt(label: str, shown: bytes, last: bytes) -> None:
+    # The end of input also ends a program with status 0, so the last answer must be seen.
+    if not shown.endswith(last):
+        raise BenchError(f"{label}: the run did not end at the last question; screen ends with {shown[-200:]!r}")
+    for trouble in (b"MISSING FILE", b"MISSPELLED", b"Redo from start"):
+        if trouble in shown:
+            raise BenchError(f"{label}: the screen shows {trouble.decode()!r}")
+
+
+CENSUS_LAST = b"DO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)? "
+SCOUT_LAST = b"DO YOU WISH TO VIEW ANOTHER FILE? (Y/N)? "
+NO = b"n\n"
+CENSUS_END = CENSUS_LAST + NO
+SCOUT_END = SCOUT_LAST + NO
+# Cooperative, fighter, cleric and mage, own class cleric, all three skill groups.
+OPTION_ANSWERS = ("c", "fcm", "c", "7")
+
+
+def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = f"MAPCENSUS megawad {maps}"
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, CENSUS_END)
+        with open(report, "rb") as f:
+            text = f.read()
+        # Three skill blocks per map, one REJECT line per map, one MAPINFO line.
+        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+        expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
+        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
+
+    return Job(label, [binary], folder, lines("CENSUS.TXT", "n", wad, *OPTION_ANSWERS), CENSUS_LAST, NO, [report],
+               check)
+
+
+def censusListingJob(binary: str, folder: str, wads: int) -> Job:
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = "MAPCENSUS listing"
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, CENSUS_END)
+        with open(report, "rb") as f:
+            text = f.read()
+        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
+
+    return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
+               [report], check)
+
+
+def siftListingJob(binary: str, folder: str, wads: int) -> Job:
+    copies = os.path.join(folder, "MAPINFO.TXT")
+    label = "LUMPSIFT listing"
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, CENSUS_END)
+        with open(copies, "rb") as f:
+            text = f.read()
+        # Each copy: the WAD's name, two empty lines, then the lump, whose first line names the WAD again.
+        expectCount(label, "MAPINFO copies", count(rb"^(W\d{4}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
+
+    return Job(label, [binary], folder, lines("MAPINFO.TXT", "y", "LISTING.DIR"), CENSUS_LAST, NO, [copies], check)
+
+
+def scoutPauses(maps: int) -> int:
+    # After the contains line; per map with all three skill groups: two between the
+    # map pages and one after them, one each after LINEDEFS, SECTORS and REJECT; one at MAPINFO.
+    return 1 + 6 * maps + 1
+
+
+def scoutMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
+    label = "MAPSCOUT megawad fast"
+    pauses = scoutPauses(maps)
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, SCOUT_END)
+        expectCount(label, "pauses answered", count(rb"<enter>\? \n", shown), pauses)
+
+    answers = lines(wad, *OPTION_ANSWERS, "f") + b"\n" * pauses
+    return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check)
+
+
+def catJob(label: str, folder: str, files: list[str]) -> Job:
+    return Job(label, ["cat", *files], folder)
+
+
+def generate(tool: str, *args: str) -> None:
+    done = subprocess.run([tool, *args], capture_output=True, text=True)
+    if done.returncode != 0:
+        raise BenchError(f"make_bench_wads {' '.join(args)}: exit status {done.returncode}: {done.stderr.strip()}")
+
+
+def folderSize(folder: str, files: list[str]) -> int:
+    return sum(os.path.getsize(os.path.join(folder, f)) for f in files)
+
+
+def machine() -> str:
+    model = ""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    model = line.split(":", 1)[1].strip()
+                    break
+    except OSError:
+        pass
+    cores = os.cpu_count() or 0
+    return f"{cores} cores" + (f", {model}" if model else "")
+
+
+def mib(kib: float) -> str:
+    return f"{kib / 1024:.1f} MiB"
+
+
+def verdict(met: bool) -> str:
+    return "met" if met else "MISSED"
+
+
+class Report:
+    """The printed table: one row per run, the yardstick's rows without a target."""
+
+    def __init__(self) -> None:
+        print(f"{'run':<26}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
+
+    def row(self, label: str, f: Figures, cat: Optional[Figures] = None, targets: str = "") -> None:
+        ratios = f"{f.wall / cat.wall:>10.2f}{f.cpu / max(cat.cpu, 1e-6):>9.2f}" if cat else " " * 19
+        rss = mib(f.rss_kib) if f.rss_kib is not None else "-"
+        print(f"{label:<26}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
+
+    @staticmethod
+    def skipped(label: str, binary: str) -> None:
+        print(f"{label:<26}skipped: {binary} does not exist (not built yet)")
+
+
+def binaryOf(build: str, relative: str) -> Optional[str]:
+    path = os.path.abspath(os.path.join(build, relative))
+    return path if os.access(path, os.X_OK) else None
+
+
+def runBench(args: argparse.Namespace, scratch: str) -> None:
+    build = args.build
+    tool = binaryOf(build, "tools/make_bench_wads")
+    if tool is None:
+        raise BenchError(f"{os.path.join(build, 'tools/make_bench_wads')} does not exist: build the project first")
+    census = binaryOf(build, "census/mapcensus")
+    scout = binaryOf(build, "viewer/mapscout")
+    sift = binaryOf(build, "export/lumpsift")
+
+    maps = args.maps
+    scale = sorted({max(1, maps // 4), max(1, maps // 2), maps})
+    for m in scale:
+        generate(tool, "megawad", os.path.join(scratch, f"MEGA{m}.WAD"), str(m))
+    listing = os.path.join(scratch, "wads")
+    generate(tool, "listing", listing, str(args.wads))
+    listed = ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, args.wads + 1)]
+    mega = f"MEGA{maps}.WAD"
+
+    print(f"Machine: {machine()}; the programs are single-threaded.")
+    print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
+          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
+    print(f"Figures: medians of {args.runs} timed run(s). Every program and every cat ran once untimed first "
+          "(that run is also checked in full), so the page cache is warm and the ratios compare the work done, "
+          "not disk reads.")
+    if args.tiny:
+        print("Tiny run: it only shows that the benchmark works; its figures and verdicts mean nothing.")
+    print()
+
+    report = Report()
+    runs = args.runs
+    catMega = measure(catJob(f"cat megawad", scratch, [mega]), runs, scratch)
+    report.row("cat megawad", catMega)
+    if census:
+        f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch)
+        report.row("MAPCENSUS megawad", f, catMega,
+                   f"wall <= 1.0x cat: {verdict(f.wall <= catMega.wall)}; "
+                   f"peak RSS < 16 MiB: {verdict(f.rss_kib < 16 * 1024)}")
+    else:
+        report.skipped("MAPCENSUS megawad", "census/mapcensus")
+    if scout:
+        f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch)
+        report.row("MAPSCOUT megawad fast", f, catMega, f"wall <= 1.5x cat: {verdict(f.wall <= 1.5 * catMega.wall)}")
+    else:
+        report.skipped("MAPSCOUT megawad fast", "viewer/mapscout")
+
+    catList = measure(catJob("cat listing", listing, listed), runs, scratch)
+    report.row("cat listing", catList)
+    if census:
+        f = measure(censusListingJob(census, listing, args.wads), runs, scratch)
+        report.row("MAPCENSUS listing", f, catList, f"wall <= 2x cat: {verdict(f.wall <= 2 * catList.wall)}")
+    else:
+        report.skipped("MAPCENSUS listing", "census/mapcensus")
+    if sift:
+        f = measure(siftListingJob(sift, listing, args.wads), runs, scratch)
+        report.row("LUMPSIFT listing", f, catList, f"wall <= 2x cat: {verdict(f.wall <= 2 * catList.wall)}")
+    else:
+        report.skipped("LUMPSIFT listing", "export/lumpsift")
+
+    print()
+    if not census:
+        print("Scaling: skipped, census/mapcensus does not exist (not built yet)")
+        return
+    print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
+    print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
+    perMap = []
+    memory = []
+    for m in scale:
+        wad = f"MEGA{m}.WAD"
+        cat = measure(catJob(f"cat {wad}", scratch, [wad]), runs, scratch)
+        f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch)
+        perMap.append(f.wall / m)
+        memory.append(f.rss_kib)
+        print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
+              f"{f.wall / cat.wall:>10.2f}")
+    spread = max(perMap) / min(perMap) - 1
+    memorySpread = max(memory) / min(memory) - 1
+    print(f"time per map spread {100 * spread:.1f} %: flat within 20 %: {verdict(spread <= 0.20)}; "
+          f"peak RSS spread {100 * memorySpread:.1f} %: flat within 20 %: {verdict(memorySpread <= 0.20)}")
+
+
+def options() -> argparse.Namespace:
+    parser = argparse.ArgumentParser(description="Benchmark of the three programs (see bench/README.md).")
+    parser.add_argument("--build", default="build", help="the Release build folder (default: build)")
+    parser.add_argument("--tiny", action="store_true", help="a few maps and WADs, one run: proves the benchmark works")
+    parser.add_argument("--runs", type=int, help="timed runs of each program (default 5; tiny 1)")
+    parser.add_argument("--maps", type=int, help="maps of the megawad (default 300; tiny 4)")
+    parser.add_argument("--wads", type=int, help="small WADs in the listing (default 2000; tiny 5)")
+    args = parser.parse_args()
+    defaults = (1, 4, 5) if args.tiny else (5, 300, 2000)
+    for name, default in zip(("runs", "maps", "wads"), defaults):
+        value = getattr(args, name)
+        if value is None:
+            setattr(args, name, default)
+        elif value < 1:
+            parser.error(f"--{name} must be 1 or more")
+    return args
+
+
+def main() -> int:
+    args = options()
+    scratch = tempfile.mkdtemp(prefix="wadtools-bench-")
+    try:
+        runBench(args, scratch)
+    except BenchError as e:
+        sys.stdout.flush()
+        print(f"bench: {e}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
