@@ -1,0 +1,115 @@
+#include "wadtools/directory_listing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scripted_console.h"
+#include "wadtools/errors.h"
+
+namespace {
+
+using testing_support::ScriptedConsole;
+using testing_support::TempDir;
+using wadtools::DirectoryListingSource;
+
+// Path and display name of every WAD the listing names, in order.
+std::vector<std::pair<std::string, std::string>> namesIn(const std::string& listing) {
+  DirectoryListingSource source;
+  source.start(wadtools::makeMemorySource(listing), "/lists");
+  std::vector<std::pair<std::string, std::string>> names;
+  while (std::optional<wadtools::WadChoice> choice = source.next()) {
+    EXPECT_TRUE(choice->listed);
+    EXPECT_EQ(choice->listingFolder, "/lists");
+    names.emplace_back(choice->path, choice->displayName);
+    if (names.size() > 100) break;
+  }
+  EXPECT_FALSE(source.next()) << "exhausted stays exhausted";
+  return names;
+}
+
+using Names = std::vector<std::pair<std::string, std::string>>;
+
+TEST(DirectoryListingSource, FindsWadNamesJoinedToTheirDirectory) {
+  struct Case {
+    std::string what;
+    std::string listing;
+    Names names;
+  };
+  const std::vector<Case> cases = {
+      {"a DIR /W listing",
+       " Volume in drive C is HEXEN\r\n Volume Serial Number is 1A2B-3C4D\r\n\r\n Directory of C:\\WADS\r\n\r\n"
+       "[.]            [..]           A.WAD          B.TXT          C.WAD\r\n"
+       "        3 file(s)      123456 bytes\r\n",
+       {{"C:\\WADS\\A.WAD", "A.WAD"}, {"C:\\WADS\\C.WAD", "C.WAD"}}},
+      {"no directory line", "A.WAD  B.TXT  C.WAD\r\n", {{"A.WAD", "A.WAD"}, {"C.WAD", "C.WAD"}}},
+      {"a second dot", " Directory of C:\\WADS\r\nHEXEN.WAD.BAK  X.WAD\r\n",
+       {{"C:\\WADS\\HEXEN.WAD", "HEXEN.WAD"}, {"C:\\WADS\\X.WAD", "X.WAD"}}},
+      {"a tab between names", "A.WAD\tB.WAD\r\n", {{"A.WAD", "A.WAD"}, {"B.WAD", "B.WAD"}}},
+      {"several directory lines", " Directory of C:\\ONE\r\nA.WAD\r\n Directory of D:\\TWO\r\nB.WAD  C.WAD\r\n",
+       {{"C:\\ONE\\A.WAD", "A.WAD"}, {"D:\\TWO\\B.WAD", "B.WAD"}, {"D:\\TWO\\C.WAD", "C.WAD"}}},
+      {"the word in any case", " DIRECTORY OF C:\\X\r\nA.WAD\r\n", {{"C:\\X\\A.WAD", "A.WAD"}}},
+      {"a last name with nothing after it", "A.WAD B.WAD", {{"A.WAD", "A.WAD"}, {"B.WAD", "B.WAD"}}},
+      {"a root directory", " Directory of C:\\\r\nA.WAD\r\n", {{"C:\\A.WAD", "A.WAD"}}},
+      {"lower-case names", "a.wad A.wad B.WAD\r\nc.Wad\r\n", {{"B.WAD", "B.WAD"}}},
+      {"no WAD at all", " Directory of C:\\WADS\r\nREADME.TXT\r\n", {}},
+      {"an empty listing", "", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(namesIn(c.listing), c.names) << c.what;
+}
+
+TEST(DirectoryListingSource, ANameAcrossTheReadWindowIsFoundWhole) {
+  std::string listing = " Directory of C:\\BIG\r\n";
+  listing += std::string(65536 - 3 - listing.size(), ' ') + "ABCDEF.WAD\r\n";
+  listing += std::string(70000, '\n') + "LAST.WAD\r\n";
+  EXPECT_EQ(namesIn(listing), (Names{{"C:\\BIG\\ABCDEF.WAD", "ABCDEF.WAD"}, {"C:\\BIG\\LAST.WAD", "LAST.WAD"}}));
+}
+
+const std::string kPrompt = "\nNAME OF DIR /W > *.* FILE? ";
+
+TEST(DirectoryListingSourceOpen, QuitEndsTheProgramAtOnce) {
+  for (std::vector<std::string> answers : {std::vector<std::string>{" Quit "}, std::vector<std::string>{}}) {
+    ScriptedConsole console(answers);
+    wadtools::Dialogue dialogue(console);
+    DirectoryListingSource source;
+    EXPECT_THROW(source.open(dialogue), wadtools::ProgramEnd);
+    EXPECT_EQ(console.transcript, answers.empty() ? kPrompt : kPrompt + " Quit \n");
+  }
+}
+
+TEST(DirectoryListingSourceOpen, RefusesNamesAndMissingListingsUntilOneOpens) {
+  TempDir folder;
+  std::filesystem::create_directory(folder.path() / "Lists");
+  testing_support::writeFile(folder.file("Lists/DIR.TXT"), " Directory of C:\\WADS\r\nA.WAD\r\n");
+  testing_support::writeFile(folder.file("EMPTY.TXT"), "");
+  const std::string missing = folder.file("MISSING.TXT");
+  std::string dosListing = "C:" + folder.file("lists/dir.txt");
+  std::replace(dosListing.begin(), dosListing.end(), '/', '\\');
+
+  ScriptedConsole console({"LIST.BAT", "", missing, folder.file("EMPTY.TXT"), dosListing});
+  wadtools::Dialogue dialogue(console);
+  DirectoryListingSource source;
+  source.open(dialogue);
+  EXPECT_EQ(console.transcript,
+            kPrompt + "LIST.BAT\nOOPS! DIRECTORY FILE. NOT BAT FILE!!! TRY AGAIN\n<TONE 100,10>" +  //
+                kPrompt + "\nOOPS! A FILE NAME THEN ENTER.\n<TONE 100,10>" +                       //
+                kPrompt + missing + "\nWRONG FILE NAME -- TRY AGAIN\n" +                            //
+                kPrompt + folder.file("EMPTY.TXT") + "\nWRONG FILE NAME -- TRY AGAIN\n" +           //
+                kPrompt + dosListing + "\n");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  std::optional<wadtools::WadChoice> choice = source.next();
+  ASSERT_TRUE(choice);
+  EXPECT_EQ(choice->path, "C:\\WADS\\A.WAD");
+  EXPECT_EQ(choice->displayName, "A.WAD");
+  EXPECT_TRUE(std::filesystem::equivalent(choice->listingFolder, folder.path() / "Lists"))
+      << choice->listingFolder;
+  EXPECT_FALSE(source.next());
+  source.close();
+}
+
+}  // namespace

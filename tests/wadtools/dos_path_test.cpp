@@ -1,0 +1,85 @@
+#include "wadtools/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// A folder holding MAPS/Hexen.WAD, CASE/a.wad and CASE/A.WAD, a file whose
+// name holds a backslash, and Reports/OLD.TXT.
+class DosPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    fs::create_directory(folder.path() / "MAPS");
+    fs::create_directory(folder.path() / "CASE");
+    fs::create_directory(folder.path() / "Reports");
+    writeFile(at("MAPS/Hexen.WAD"), "wad");
+    writeFile(at("CASE/a.wad"), "lower");
+    writeFile(at("CASE/A.WAD"), "upper");
+    writeFile(at("MAPS/x\\y.wad"), "odd");
+    writeFile(at("Reports/OLD.TXT"), "old");
+  }
+
+  std::string at(const std::string& relative) const { return folder.file(relative); }
+
+  // The folder as a DOS user would type it: drive letter and backslashes.
+  std::string dos(const std::string& relative) const {
+    std::string name = "C:" + at(relative);
+    std::replace(name.begin(), name.end(), '/', '\\');
+    return name;
+  }
+
+  TempDir folder;
+};
+
+TEST_F(DosPath, FindsAnExistingFileExactlyFirstThenByItsDosForm) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {at("MAPS/Hexen.WAD"), at("MAPS/Hexen.WAD")},
+      {dos("MAPS/Hexen.WAD"), at("MAPS/Hexen.WAD")},
+      {dos("maps/HEXEN.wad"), at("MAPS/Hexen.WAD")},
+      {"c" + dos("maps/hexen.wad").substr(1), at("MAPS/Hexen.WAD")},
+      {at("maps/hexen.wad"), at("MAPS/Hexen.WAD")},
+      {at("CASE/a.wad"), at("CASE/a.wad")},
+      {at("case/A.WAD"), at("CASE/A.WAD")},
+      {at("MAPS/x\\y.wad"), at("MAPS/x\\y.wad")},
+      {at("NOPE/Hexen.WAD"), std::nullopt},
+      {dos("nope\\Hexen.WAD"), std::nullopt},
+      {at("MAPS/none.wad"), std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [name, found] : cases) EXPECT_EQ(wadtools::findExistingPath(name), found) << name;
+}
+
+TEST_F(DosPath, ANewFileKeepsItsTypedNameInTheMappedFolder) {
+  const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+      {dos("reports/New.Txt"), at("Reports/New.Txt")},
+      {at("REPORTS/new.txt"), at("Reports/new.txt")},
+      {at("New.txt"), at("New.txt")},
+      {dos("REPORTS/old.txt"), at("Reports/OLD.TXT")},
+      {at("missing/x.txt"), std::nullopt},
+      {dos("missing/x.txt"), std::nullopt},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(wadtools::pathForNewFile(name), path) << name;
+  EXPECT_FALSE(std::filesystem::exists(at("Reports/New.Txt")));
+}
+
+TEST_F(DosPath, FolderOfANameIsItsMappedFolder) {
+  EXPECT_EQ(wadtools::folderOf("DIR.TXT"), ".");
+  for (const std::string& listing : {dos("maps/dir.txt"), at("MAPS/dir.txt"), at("maps/DIR.TXT")}) {
+    std::string folderPath = wadtools::folderOf(listing);
+    EXPECT_TRUE(std::filesystem::equivalent(folderPath + "/Hexen.WAD", at("MAPS/Hexen.WAD"))) << folderPath;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "wadtools/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/program_run.h"
+#include "wadtools/errors.h"
+#include "wadtools/number_text.h"
+
+namespace {
+
+using namespace std::string_literals;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+using wadtools::ReportWriter;
+
+TEST(ReportWriter, FieldsAreCutOrFilledToTheirWidth) {
+  TempDir folder;
+  ReportWriter writer;
+  writer.open(folder.file("R.TXT"));
+  EXPECT_EQ(writer.position(), 0u);
+  writer.writeField("EXITS :", 7);
+  writer.writeField(wadtools::numberText(1234), 4);
+  writer.writeField(wadtools::numberText(7), 4);
+  writer.writeField("", 5);
+  writer.writeField("MAPINFO lump and more", 13);
+  uint64_t beforeEmpty = writer.position();
+  writer.writeText("");
+  EXPECT_EQ(writer.position(), beforeEmpty);
+  writer.writeText("\0\xFF\r\x1B"s);
+  writer.endLine();
+  writer.writeText("x");
+  writer.endParagraph();
+  const std::string expected = "EXITS : 123 7       MAPINFO lump \0\xFF\r\x1B\r\nx\r\n\r\n"s;
+  EXPECT_EQ(writer.position(), expected.size());
+  writer.close();
+  EXPECT_EQ(readFile(folder.file("R.TXT")), expected);
+}
+
+TEST(ReportWriter, AppendsAfterWhatTheFileHolds) {
+  TempDir folder;
+  const std::string path = folder.file("REPORT.TXT");
+  writeFile(path, "last line without end");
+  ReportWriter writer;
+  writer.open(path);
+  EXPECT_EQ(writer.position(), 21u);
+  writer.writeText("MORE");
+  writer.endLine();
+  writer.close();
+  writer.open(path);
+  EXPECT_EQ(writer.position(), 27u);
+  writer.writeText("NEXT");
+  writer.endParagraph();
+  writer.close();
+  EXPECT_EQ(readFile(path), "last line without endMORE\r\nNEXT\r\n\r\n");
+}
+
+TEST(ReportWriter, TwoWritersOnOneFileNeverOverwriteEachOther) {
+  TempDir folder;
+  const std::string path = folder.file("SHARED.TXT");
+  ReportWriter first, second;
+  first.open(path);
+  second.open(path);
+  first.writeText("first section\r\n");
+  first.close();
+  second.writeText("second section\r\n");
+  second.close();
+  first.open(path);
+  first.writeText("third");
+  first.close();
+  EXPECT_EQ(readFile(path), "first section\r\nsecond section\r\nthird");
+}
+
+TEST(ReportWriter, ALongSectionReachesTheFileWhole) {
+  TempDir folder;
+  std::string text(200000, '\0');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>(i % 256);
+  ReportWriter writer;
+  writer.open(folder.file("BIG.TXT"));
+  writer.writeText(text);
+  writer.writeField("end", 4);
+  writer.close();
+  EXPECT_EQ(readFile(folder.file("BIG.TXT")), text + "end ");
+}
+
+TEST(ReportWriter, FindsTheFileAsTheUserTypedItOnDos) {
+  TempDir folder;
+  std::filesystem::create_directory(folder.path() / "Reports");
+  writeFile(folder.file("Reports/OLD.TXT"), "old\r\n");
+  std::string dosFolder = "C:" + folder.path().string();
+  std::replace(dosFolder.begin(), dosFolder.end(), '/', '\\');
+
+  ReportWriter writer;
+  writer.open(dosFolder + "\\REPORTS\\old.txt");
+  writer.writeText("appended");
+  writer.close();
+  EXPECT_EQ(readFile(folder.file("Reports/OLD.TXT")), "old\r\nappended");
+
+  writer.open(dosFolder + "\\reports\\New.Txt");
+  writer.writeText("new");
+  writer.close();
+  EXPECT_EQ(readFile(folder.file("Reports/New.Txt")), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path() / "Reports"),
+                          std::filesystem::directory_iterator{}),
+            2);
+}
+
+TEST(ReportWriter, AFileThatCannotBeOpenedOrWrittenIsFatal) {
+  TempDir folder;
+  ReportWriter missing;
+  const std::string inMissingFolder = folder.file("NOFOLDER/R.TXT");
+  try {
+    missing.open(inMissingFolder);
+    ADD_FAILURE() << "opened a file in a folder that does not exist";
+  } catch (const wadtools::FatalError& error) {
+    EXPECT_NE(std::string(error.what()).find(inMissingFolder), std::string::npos) << error.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.file("NOFOLDER")));
+
+  ReportWriter onFolder;
+  EXPECT_THROW(onFolder.open(folder.path().string()), wadtools::FatalError);
+
+  ReportWriter full;
+  full.open("/dev/full");
+  full.writeText("REJECT");
+  full.endLine();
+  EXPECT_THROW(full.close(), wadtools::FatalError);
+}
+
+}  // namespace

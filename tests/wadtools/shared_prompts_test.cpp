@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scripted_console.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/errors.h"
+
+namespace {
+
+using testing_support::ScriptedConsole;
+using wadtools::Dialogue;
+using wadtools::PassNames;
+using wadtools::ProgramEnd;
+
+const std::string kTextPrompt = "FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ? ";
+const std::string kWadPrompt = "File to be examined (.WAD): ? ";
+const std::string kViewerPrompt = "WAD File to be examined (.WAD): ? ";
+const std::string kAnotherPrompt = "DO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)";
+
+std::string textBanner(const std::string& textName, const std::string& wadPath) {
+  return "BANNER\n\n" + textName + "\n" + wadPath + "\n\n";
+}
+
+TEST(AskTextFileName, ShowsTheBannerBlockAgainWithTheRefusedName) {
+  ScriptedConsole console({"report.exe", "REPORT.TXT"});
+  Dialogue dialogue(console);
+  PassNames names;
+  names.currentWad = "C:\\WADS\\OLD.WAD";
+  EXPECT_EQ(wadtools::askTextFileName(dialogue, names, "BANNER"), "REPORT.TXT");
+  EXPECT_EQ(names.currentText, "REPORT.TXT");
+  EXPECT_EQ(console.transcript, textBanner("", "C:\\WADS\\OLD.WAD") + kTextPrompt + "report.exe\n" +
+                                    "OOPS! TEXT FILE. NOT EXE FILE!!! TRY AGAIN\n<TONE 100,10>" +
+                                    textBanner("report.exe", "C:\\WADS\\OLD.WAD") + kTextPrompt + "REPORT.TXT\n");
+}
+
+TEST(AskTextFileName, SameStandsForThePreviousName) {
+  ScriptedConsole console({"same"});
+  Dialogue dialogue(console);
+  PassNames names;
+  names.previousText = "first.txt";
+  names.currentText = "first.txt";
+  EXPECT_EQ(wadtools::askTextFileName(dialogue, names, "BANNER"), "first.txt");
+  EXPECT_EQ(names.currentText, "first.txt");
+}
+
+TEST(AskTextFileName, SameWithoutAPreviousNameIsRefusedLikeAnEmptyName) {
+  ScriptedConsole console({"SAME", "R.TXT"});
+  Dialogue dialogue(console);
+  PassNames names;
+  EXPECT_EQ(wadtools::askTextFileName(dialogue, names, "BANNER"), "R.TXT");
+  EXPECT_EQ(console.transcript, textBanner("", "") + kTextPrompt + "SAME\n" +
+                                    "OOPS! A FILE NAME THEN ENTER.\n<TONE 100,10>" + textBanner("", "") +
+                                    kTextPrompt + "R.TXT\n");
+}
+
+TEST(AskTextFileName, QuitAndEndOfInputEndTheProgram) {
+  for (std::vector<std::string> answers : {std::vector<std::string>{"  quit "}, std::vector<std::string>{}}) {
+    ScriptedConsole console(answers);
+    Dialogue dialogue(console);
+    PassNames names;
+    EXPECT_THROW(wadtools::askTextFileName(dialogue, names, "BANNER"), ProgramEnd);
+  }
+}
+
+TEST(AskWadName, RefusesNamesWithoutWadWithTheLongerTone) {
+  ScriptedConsole console({"C:\\WADS\\MYMAP", "C:\\WADS\\", "", "map.wadx", "c:\\wads\\mymap.wad"});
+  Dialogue dialogue(console);
+  PassNames names;
+  wadtools::WadChoice choice = wadtools::askWadName(dialogue, names);
+  EXPECT_EQ(choice.path, "c:\\wads\\mymap.wad");
+  EXPECT_EQ(choice.displayName, "MYMAP.WAD");
+  EXPECT_FALSE(choice.listed);
+  EXPECT_EQ(names.currentWad, "c:\\wads\\mymap.wad");
+  const std::string refused = "A WAD (.WAD) FILE\n<TONE 100,20>";
+  EXPECT_EQ(console.transcript, "\n" + kWadPrompt + "C:\\WADS\\MYMAP\n" + refused +  //
+                                    "\n" + kWadPrompt + "C:\\WADS\\\n" + refused +      //
+                                    "\n" + kWadPrompt + "\n" + refused +                //
+                                    "\n" + kWadPrompt + "map.wadx\n" + refused +        //
+                                    "\n" + kWadPrompt + "c:\\wads\\mymap.wad\n");
+}
+
+TEST(AskWadName, SameStandsForThePreviousPathAndIsRefusedWithoutOne) {
+  ScriptedConsole console({"Same"});
+  Dialogue dialogue(console);
+  PassNames names;
+  names.previousWad = "maps/Old.wad";
+  wadtools::WadChoice choice = wadtools::askWadName(dialogue, names);
+  EXPECT_EQ(choice.path, "maps/Old.wad");
+  EXPECT_EQ(choice.displayName, "OLD.WAD");
+  EXPECT_EQ(names.currentWad, "maps/Old.wad");
+
+  ScriptedConsole first({"SAME", "A.WAD"});
+  Dialogue firstDialogue(first);
+  PassNames empty;
+  EXPECT_EQ(wadtools::askWadName(firstDialogue, empty).path, "A.WAD");
+  EXPECT_EQ(first.transcript, "\n" + kWadPrompt + "SAME\nA WAD (.WAD) FILE\n<TONE 100,20>\n" + kWadPrompt + "A.WAD\n");
+}
+
+TEST(AskWadName, QuitAndEndOfInputEndTheProgram) {
+  for (std::vector<std::string> answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
+    ScriptedConsole console(answers);
+    Dialogue dialogue(console);
+    PassNames names;
+    EXPECT_THROW(wadtools::askWadName(dialogue, names), ProgramEnd);
+    ScriptedConsole viewer(answers);
+    Dialogue viewerDialogue(viewer);
+    EXPECT_THROW(wadtools::askViewerWadName(viewerDialogue, names), ProgramEnd);
+  }
+}
+
+TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
+  ScriptedConsole console({"NOPE", "same"});
+  Dialogue dialogue(console);
+  PassNames names;
+  names.previousWad = "C:\\WADS\\Hexen.wad";
+  wadtools::WadChoice choice = wadtools::askViewerWadName(dialogue, names);
+  EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
+  EXPECT_EQ(choice.displayName, "HEXEN.WAD");
+  EXPECT_EQ(console.transcript,
+            "Hexen version of MAPSCOUT\n\n\n\n" + kViewerPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" +
+                "Hexen version of MAPSCOUT\n\nNOPE\n\n" + kViewerPrompt + "same\n");
+}
+
+TEST(AskYesNo, RefusesOtherAnswersWithAToneAndNoMessage) {
+  struct Case {
+    std::vector<std::string> answers;
+    bool yes;
+  };
+  const std::vector<Case> cases = {
+      {{"y"}, true}, {{"Yes"}, true}, {{" no "}, false}, {{"N"}, false}, {{"maybe", "", "YE", "yes"}, true},
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole console(c.answers);
+    Dialogue dialogue(console);
+    EXPECT_EQ(wadtools::askYesNo(dialogue, "OK (Y/N)", true), c.yes);
+    std::string expected;
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      expected += "OK (Y/N)? " + c.answers[i] + "\n";
+      if (i + 1 < c.answers.size()) expected += "<TONE 100,10>";
+    }
+    EXPECT_EQ(console.transcript, expected);
+  }
+}
+
+TEST(AskYesNo, QuitEndsTheProgramOnlyWhereAllowed) {
+  ScriptedConsole allowed({"quit"});
+  Dialogue allowedDialogue(allowed);
+  EXPECT_THROW(wadtools::askYesNo(allowedDialogue, "OK (Y/N)", true), ProgramEnd);
+
+  ScriptedConsole refused({"QUIT", "n"});
+  Dialogue refusedDialogue(refused);
+  EXPECT_FALSE(wadtools::askYesNo(refusedDialogue, "OK (Y/N)", false));
+  EXPECT_EQ(refused.transcript, "OK (Y/N)? QUIT\n<TONE 100,10>OK (Y/N)? n\n");
+
+  ScriptedConsole ended;
+  Dialogue endedDialogue(ended);
+  EXPECT_THROW(wadtools::askYesNo(endedDialogue, "OK (Y/N)", false), ProgramEnd);
+}
+
+TEST(AskAnotherFile, ClearsTheScreenBeforeEveryAskAndRemembersTheNames) {
+  ScriptedConsole console({"quit", "x", "Y"});
+  Dialogue dialogue(console);
+  PassNames names;
+  names.currentText = "A.TXT";
+  names.currentWad = "B.WAD";
+  EXPECT_TRUE(wadtools::askAnotherFile(dialogue, names, kAnotherPrompt));
+  EXPECT_EQ(names.previousText, "A.TXT");
+  EXPECT_EQ(names.previousWad, "B.WAD");
+  const std::string before = "<CLS>\n\n\n" + kAnotherPrompt + "? ";
+  EXPECT_EQ(console.transcript, before + "quit\n<TONE 100,10>" + before + "x\n<TONE 100,10>" + before + "Y\n");
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+#include "wadtools/wad_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/scripted_console.h"
+#include "tools/wad_builder.h"
+#include "wadtools/errors.h"
+#include "wadtools/wad_examination.h"
+
+namespace {
+
+using namespace std::string_literals;
+using wadtools::DirectoryEntry;
+using wadtools::LumpHandlers;
+using wadtools::WadContext;
+using wadtools::WadReader;
+
+using ReadLog = std::vector<std::pair<uint64_t, uint64_t>>;
+
+// Bytes in memory that note every range asked of them, to show what was read.
+class RecordingSource : public wadtools::ByteSource {
+ public:
+  RecordingSource(std::string bytes, ReadLog& reads) : bytes_(std::move(bytes)), reads_(reads) {}
+  uint64_t length() const override { return bytes_.size(); }
+  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
+    reads_.emplace_back(offset, offset + out.size());
+    if (offset >= bytes_.size()) return 0;
+    size_t n = std::min<size_t>(out.size(), bytes_.size() - offset);
+    std::memcpy(out.data(), bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  ReadLog& reads_;
+};
+
+// One string per dispatched entry: its name, then a letter for every slot run
+// (t, l, r, s and i with the map number the handler saw).
+LumpHandlers recordingHandlers(std::vector<std::string>& log) {
+  auto append = [&log](std::string letter, bool withMap) {
+    return [&log, letter, withMap](WadReader&, WadContext& context) {
+      log.back() += "," + letter + (withMap ? std::to_string(context.marker.mapNumber) : "");
+    };
+  };
+  LumpHandlers handlers;
+  handlers.beforeEntry = [&log](WadReader&, WadContext& context) {
+    log.push_back(wadtools::trimmedName(context.entry.name) + ":b");
+  };
+  handlers.onMapMarker = [&log](WadReader&, WadContext& context) {
+    log.back() += ",m";
+    context.marker.decode(context.entry.name);
+  };
+  handlers.onThings = append("t", true);
+  handlers.onLinedefs = append("l", true);
+  handlers.onReject = append("r", true);
+  handlers.onSectors = append("s", true);
+  handlers.onMapInfo = append("i", true);
+  handlers.afterEntry = append("a", false);
+  return handlers;
+}
+
+std::vector<std::string> walkAll(const std::string& wadBytes) {
+  WadReader reader;
+  reader.openSource(wadtools::makeMemorySource(wadBytes));
+  WadContext context;
+  context.header = reader.readHeader();
+  std::vector<std::string> log;
+  reader.walk(context, recordingHandlers(log));
+  return log;
+}
+
+// A directory entry's 16 bytes.
+std::string entryBytes(uint32_t offset, uint32_t size, const std::string& name) {
+  std::string bytes;
+  wadbuilder::putU32(bytes, offset);
+  wadbuilder::putU32(bytes, size);
+  std::string field = name;
+  field.resize(8, '\0');
+  return bytes + field;
+}
+
+std::string headerBytes(uint32_t lumpCount, uint32_t directoryOffset) {
+  std::string bytes = "PWAD";
+  wadbuilder::putU32(bytes, lumpCount);
+  wadbuilder::putU32(bytes, directoryOffset);
+  return bytes;
+}
+
+TEST(MapMarker, DecodesMapNumbersAndEpisodeMission) {
+  struct Case {
+    std::string name;
+    int episode, mission, mapNumber;
+  };
+  // Every case starts from episode 4, mission 5, map 6.
+  const std::vector<Case> cases = {
+      {"MAP01", 4, 5, 1},   {"MAP12", 4, 5, 12},   {"MAP5\0\0\0\0"s, 4, 5, 5}, {"MAPXY", 4, 5, 0},
+      {"MAPINFO", 4, 5, 0}, {"MAP 7", 4, 5, 7},    {"MAP1X", 4, 5, 1},         {"E2M3", 2, 3, 6},
+      {"E1M9", 1, 9, 6},    {"EXMY", 0, 0, 6},
+  };
+  for (const Case& c : cases) {
+    wadtools::MapMarker marker{4, 5, 6};
+    marker.decode(wadtools::lumpName(c.name));
+    EXPECT_EQ(marker.episode, c.episode) << c.name;
+    EXPECT_EQ(marker.mission, c.mission) << c.name;
+    EXPECT_EQ(marker.mapNumber, c.mapNumber) << c.name;
+  }
+}
+
+TEST(Walk, RunsTheHandlersOfAMapInTheDirectorysOrder) {
+  wadbuilder::WadBuilder wad;
+  wad.add("MAPINFO", "map 1 \"x\"\n").addMap("MAP01", {}, {}, {}).addMap("MAP02", {}, {}, {});
+  std::vector<std::string> expected = {"MAPINFO:b,m,i0,a"};
+  for (int map : {1, 2}) {
+    std::string n = std::to_string(map);
+    std::vector<std::string> lumps = {
+        "MAP0" + n + ":b,m,a", "THINGS:b,t" + n + ",a", "LINEDEFS:b,l" + n + ",a", "SIDEDEFS:b,a",
+        "VERTEXES:b,a",        "SEGS:b,a",              "SSECTORS:b,a",            "NODES:b,a",
+        "SECTORS:b,s" + n + ",a", "REJECT:b,r" + n + ",a", "BLOCKMAP:b,a",         "BEHAVIOR:b,a"};
+    expected.insert(expected.end(), lumps.begin(), lumps.end());
+  }
+  EXPECT_EQ(walkAll(wad.bytes()), expected);
+}
+
+TEST(DispatchEntry, TestsLeadingCharactersOfTheRawName) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"MAPINFO", "MAPINFO:b,m,i0,a"},
+      {"MAPINFOX", "MAPINFOX:b,m,i0,a"},
+      {"THINGS2", "THINGS2:b,t3,a"},
+      {"things", "things:b,a"},
+      {"LINEDEF", "LINEDEF:b,a"},
+      {"REJECTED", "REJECTED:b,r3,a"},
+      {"SECTOR", "SECTOR:b,a"},
+      {"SECTORS1", "SECTORS1:b,s3,a"},
+      {"E2M3", "E2M3:b,m,a"},
+      {"EXMAS", "EXMAS:b,m,a"},
+      {"E1", "E1:b,a"},
+      {"XMAP01", "XMAP01:b,a"},
+      {"\0\0\0\0\0\0\0\0"s, ":b,a"},
+      {"\0THINGS"s, ":b,a"},
+  };
+  for (const auto& [name, slots] : cases) {
+    WadReader reader;
+    WadContext context;
+    context.marker.mapNumber = 3;
+    context.entry.name = wadtools::lumpName(name);
+    std::vector<std::string> log;
+    wadtools::dispatchEntry(reader, context, recordingHandlers(log));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], slots);
+  }
+}
+
+TEST(ShowEntryName, NulBytesAreBlanksAndANulFirstByteShowsNothing) {
+  testing_support::ScriptedConsole console;
+  wadtools::Dialogue dialogue(console);
+  DirectoryEntry entry;
+  entry.name = wadtools::lumpName("MAP5");
+  wadtools::showEntryName(dialogue, entry);
+  entry.name = wadtools::lumpName(""s);
+  wadtools::showEntryName(dialogue, entry);
+  entry.name = wadtools::lumpName("\0ABC"s);
+  wadtools::showEntryName(dialogue, entry);
+  EXPECT_EQ(console.transcript, "MAP5    \n");
+}
+
+TEST(Walk, LumpCountZeroDispatchesNothing) {
+  EXPECT_TRUE(walkAll(headerBytes(0, 12) + entryBytes(0, 0, "MAP01")).empty());
+}
+
+TEST(Walk, HeaderCountSixteenAtTwelveWalksOffsetsTwelveTo267) {
+  std::string bytes = "JUNK"s + "\x10\0\0\0"s + "\x0C\0\0\0"s;
+  bytes += "\x04\x03\x02\x01"s + "\0\0\0\x80"s + "FIRST\0\0\0"s;
+  for (int i = 1; i < 16; ++i) bytes += entryBytes(static_cast<uint32_t>(i), 2, "L" + std::to_string(i));
+  ASSERT_EQ(bytes.size(), 268u);
+  bytes += entryBytes(0, 0, "STRAY");
+
+  ReadLog reads;
+  WadReader reader;
+  reader.openSource(std::make_unique<RecordingSource>(bytes, reads));
+  EXPECT_FALSE(reader.damage());
+  WadContext context;
+  context.header = reader.readHeader();
+  EXPECT_EQ(context.header.lumpCount, 16u);
+  EXPECT_EQ(context.header.directoryOffset, 12u);
+
+  reads.clear();
+  std::vector<DirectoryEntry> entries;
+  LumpHandlers handlers;
+  handlers.beforeEntry = [&entries](WadReader&, WadContext& c) { entries.push_back(c.entry); };
+  reader.walk(context, handlers);
+  ASSERT_EQ(entries.size(), 16u);
+  EXPECT_EQ(entries[0].offset, 0x01020304u);
+  EXPECT_EQ(entries[0].size, 0x80000000u);
+  EXPECT_EQ(wadtools::trimmedName(entries[0].name), "FIRST");
+  EXPECT_EQ(wadtools::trimmedName(entries[15].name), "L15");
+  EXPECT_EQ(entries[15].offset, 15u);
+  ASSERT_FALSE(reads.empty());
+  uint64_t lowest = reads.front().first, highest = reads.front().second;
+  for (const auto& [from, to] : reads) {
+    lowest = std::min(lowest, from);
+    highest = std::max(highest, to);
+  }
+  EXPECT_EQ(lowest, 12u);
+  EXPECT_EQ(highest, 268u);
+}
+
+TEST(ReadHeader, AssemblesEachValueByteByByte) {
+  WadReader reader;
+  reader.openSource(wadtools::makeMemorySource("IWAD\x01\x02\x03\x04\xF5\x06\x07\x88"s));
+  wadtools::WadHeader header = reader.readHeader();
+  EXPECT_EQ(header.lumpCount, 0x04030201u);
+  EXPECT_EQ(header.directoryOffset, 0x880706F5u);
+}
+
+TEST(Damage, RefusesShortFilesHugeValuesAndDirectoriesPastTheEnd) {
+  struct Case {
+    std::string bytes;
+    std::string reason;  // a word of the message; empty: not damaged
+  };
+  const std::vector<Case> cases = {
+      {"", "SHORT"},
+      {"PWAD\0\0\0\0\x0C\0\0"s, "SHORT"},
+      {headerBytes(0, 12), ""},
+      {headerBytes(0x80000000u, 12), "LARGE"},
+      {headerBytes(0, 0x80000000u), "LARGE"},
+      {headerBytes(0x7FFFFFFFu, 0x7FFFFFFFu), "PAST THE END"},
+      {headerBytes(1, 12) + std::string(15, 'x'), "PAST THE END"},
+      {headerBytes(1, 12) + std::string(16, 'x'), ""},
+      {headerBytes(1, 13) + std::string(16, 'x'), "PAST THE END"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    WadReader reader;
+    reader.openSource(wadtools::makeMemorySource(cases[i].bytes));
+    std::optional<std::string> damage = reader.damage();
+    if (cases[i].reason.empty()) {
+      EXPECT_FALSE(damage) << "case " << i << ": " << damage.value_or("");
+    } else {
+      ASSERT_TRUE(damage) << "case " << i;
+      EXPECT_NE(damage->find(cases[i].reason), std::string::npos) << "case " << i << ": " << *damage;
+    }
+  }
+}
+
+TEST(ExtentOf, ALumpIsReadOnlyAsFarAsTheFileGoes) {
+  struct Case {
+    uint32_t offset, size;
+    uint64_t available;
+    bool truncated;
+  };
+  const std::vector<Case> cases = {
+      {10, 20, 20, false},          {0, 100, 100, false},         {90, 20, 10, true},
+      {100, 0, 0, false},           {100, 1, 0, true},            {200, 5, 0, true},
+      {10, 0x80000000u, 90, true},  {0xFFFFFFFFu, 0xFFFFFFFFu, 0, true},
+  };
+  WadReader reader;
+  reader.openSource(wadtools::makeMemorySource(std::string(100, 'x')));
+  for (const Case& c : cases) {
+    DirectoryEntry entry;
+    entry.offset = c.offset;
+    entry.size = c.size;
+    wadtools::LumpExtent extent = reader.extentOf(entry);
+    EXPECT_EQ(extent.offset, c.offset);
+    EXPECT_EQ(extent.available, c.available) << c.offset << "+" << c.size;
+    EXPECT_EQ(extent.truncated, c.truncated) << c.offset << "+" << c.size;
+  }
+}
+
+// The lump's bytes as forEachChunk hands them over, with the chunk sizes and
+// every range read from the file.
+struct ChunkRun {
+  std::string bytes;
+  std::vector<size_t> chunks;
+  ReadLog reads;
+};
+
+ChunkRun chunksOf(const std::string& file, uint32_t offset, uint32_t size, size_t recordSize) {
+  ChunkRun run;
+  WadReader reader;
+  reader.openSource(std::make_unique<RecordingSource>(file, run.reads));
+  DirectoryEntry entry;
+  entry.offset = offset;
+  entry.size = size;
+  reader.forEachChunk(entry, recordSize, [&run](std::span<const uint8_t> chunk) {
+    run.bytes.append(chunk.begin(), chunk.end());
+    run.chunks.push_back(chunk.size());
+  });
+  return run;
+}
+
+TEST(ForEachChunk, HandsOverTheLumpInChunksOfWholeRecordsAndReadsNothingElse) {
+  const size_t lumpSize = 300010;
+  std::string lump(lumpSize, '\0');
+  for (size_t i = 0; i < lumpSize; ++i) lump[i] = static_cast<char>(i * 7 % 251);
+  std::string file = std::string(40, '<') + lump + std::string(40, '>');
+
+  ChunkRun run = chunksOf(file, 40, lumpSize, 20);
+  EXPECT_EQ(run.bytes, lump);
+  ASSERT_GE(run.chunks.size(), 2u);
+  for (size_t i = 0; i + 1 < run.chunks.size(); ++i) EXPECT_EQ(run.chunks[i] % 20, 0u) << "chunk " << i;
+  for (const auto& [from, to] : run.reads) {
+    EXPECT_GE(from, 40u);
+    EXPECT_LE(to, 40u + lumpSize);
+  }
+}
+
+TEST(ForEachChunk, ALumpPastTheEndIsReadUpToTheEndOfTheFile) {
+  std::string file = "0123456789abcdefghij";
+  ChunkRun past = chunksOf(file, 12, 1000, 16);
+  EXPECT_EQ(past.bytes, "cdefghij");
+  for (const auto& [from, to] : past.reads) EXPECT_LE(to, file.size());
+
+  EXPECT_TRUE(chunksOf(file, 25, 10, 16).chunks.empty());
+  EXPECT_TRUE(chunksOf(file, 4, 0, 16).chunks.empty());
+  EXPECT_EQ(chunksOf(file, 4, 3, 16).bytes, "456");
+}
+
+TEST(WadReaderOpen, MissingFileIsLengthZeroAndCreatesNothing) {
+  testing_support::TempDir folder;
+  WadReader reader;
+  EXPECT_EQ(reader.open(folder.file("NONE.WAD")), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("NONE.WAD")));
+
+  testing_support::writeFile(folder.file("Small.wad"), "abcde");
+  EXPECT_EQ(reader.open(folder.file("Small.wad")), 5u);
+  EXPECT_EQ(reader.byteAt(4), 'e');
+  EXPECT_EQ(reader.byteAt(5), 0);
+  reader.close();
+  EXPECT_EQ(reader.length(), 0u);
+
+  EXPECT_THROW(reader.open(folder.path().string()), wadtools::FatalError);
+}
+
+}  // namespace
