@@ -1,0 +1,12 @@
+#include "viewer/viewer_flow.h"
+#include "wadtools/program_main.h"
+
+int main(int argc, char** argv) {
+  const wadtools::ProgramInfo info{
+      "MAPSCOUT",
+      "Hexen version of MAPSCOUT: shows, one WAD at a time, what a player of the chosen\n"
+      "mode, classes and skills meets on every map, with the map's exits, doors, movers\n"
+      "and REJECT size, paced slow (every directory entry listed), medium or fast."};
+  return wadtools::programMain(argc, argv, info,
+                               [](wadtools::Dialogue& dialogue) { mapscout::ViewerFlow::run(dialogue); });
+}
