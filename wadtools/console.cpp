@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 
@@ -9,8 +10,12 @@ namespace wadtools {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at `i`, or 0.
-size_t utf8SequenceLength(std::string_view s, size_t i) {
+struct Utf8Sequence {
+  size_t length = 0;  // 0: the byte at `i` starts no well-formed sequence
+  uint32_t code = 0;
+};
+
+Utf8Sequence utf8SequenceAt(std::string_view s, size_t i) {
   auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b = byte(i);
   size_t length = 0;
@@ -23,16 +28,15 @@ size_t utf8SequenceLength(std::string_view s, size_t i) {
   } else if (b >= 0xF0 && b <= 0xF4) {
     length = 4, lowest = 0x10000, code = b & 0x07;
   } else {
-    return 0;
+    return {};
   }
-  if (i + length > s.size()) return 0;
+  if (i + length > s.size()) return {};
   for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    if ((byte(i + k) & 0xC0) != 0x80) return {};
     code = (code << 6) | (byte(i + k) & 0x3F);
   }
-  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-  if (code >= 0x80 && code <= 0x9F) return 0;  // C1 controls
-  return length;
+  if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {};
+  return {length, code};
 }
 
 class TerminalConsole : public Console {
@@ -80,9 +84,11 @@ std::string screenSafe(std::string_view bytes) {
     } else if (b < 0x80) {
       out += static_cast<char>(b);
       ++i;
-    } else if (size_t length = utf8SequenceLength(bytes, i); length > 0) {
-      out.append(bytes.substr(i, length));
-      i += length;
+    } else if (Utf8Sequence sequence = utf8SequenceAt(bytes, i); sequence.length > 0) {
+      // A C1 control is one character, so it becomes one "?".
+      bool control = sequence.code <= 0x9F;
+      out.append(control ? std::string_view("?") : bytes.substr(i, sequence.length));
+      i += sequence.length;
     } else {
       out += '?';
       ++i;
