@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "census/count_line.h"
+#include "census/census_screen.h"
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
 #include "wadtools/number_text.h"
@@ -16,27 +16,6 @@ using wadtools::numberText;
 using wadtools::printedNumber;
 using wadtools::ReportWriter;
 
-// The rows shown as a name, a heading line and a count line.
-struct CountedRow {
-  CatalogueRow row;
-  std::string_view name;
-};
-
-constexpr CountedRow kCountedRows[] = {{CatalogueRow::monsters, "MONSTERS"},
-                                       {CatalogueRow::ammo, "AMMO"},
-                                       {CatalogueRow::other, "OTHER"},
-                                       {CatalogueRow::items, "ITEMS"}};
-
-// The slot headings of a row, each after a blank: the console's heading line.
-std::string headingLine(CatalogueRow row) {
-  std::string line;
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(row)) {
-    line += ' ';
-    line += slot.heading;
-  }
-  return line;
-}
-
 // In the file the heading lines of the four-wide rows end in one more blank.
 std::string fileHeadingLine(CatalogueRow row) {
   std::string line = headingLine(row);
@@ -44,10 +23,7 @@ std::string fileHeadingLine(CatalogueRow row) {
   return line;
 }
 
-std::string lastCharacter(int64_t value) {
-  std::string text = numberText(value);
-  return text.substr(text.size() - 1);
-}
+std::string lastCharacter(int64_t value) { return lastCharacters(value, 1); }
 
 uint32_t startCount(const ThingCensus& census, int group, int position) {
   return census.count(group, ThingCatalogue::slots(CatalogueRow::starts)[static_cast<size_t>(position - 1)]);
@@ -96,13 +72,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
   writeMapLabel(writer, context.marker);
 
   writer.writeField("SKILL: ", 7);
-  bool first = true;
-  for (int playerClass = 0; playerClass < 3; ++playerClass) {
-    if (!includesClass(options.classChoice, playerClass)) continue;
-    if (!first) writer.writeField(", ", 2);
-    writer.writeText(skillName(group, playerClass));
-    first = false;
-  }
+  writer.writeText(skillNames(group, options.classChoice));
   writer.endLine();
 
   // The starts are cut to their field like any text, without the plus form.
@@ -116,7 +86,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
   writer.writeField(numberText(startCount(census, group, 5)), 4);
   writer.endLine();
 
-  for (const CountedRow& counted : kCountedRows) {
+  for (const CountedRow& counted : countedRows()) {
     writer.writeText(counted.name);
     writer.endLine();
     writer.writeText(fileHeadingLine(counted.row));
@@ -128,25 +98,14 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
   }
 
   writer.writeField("KEYS :", 6);
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::keys)) {
-    if (census.count(group, slot) > 0) writer.writeField(" " + std::string(slot.heading), 2);
-  }
+  writer.writeText(keyLetters(census, group));
   writer.endLine();
 }
 
 void showConsoleBlock(Dialogue& dialogue, const wadtools::WadContext& context, const ExaminationOptions& options,
                       const ThingCensus& census, int group) {
-  const wadtools::MapMarker& marker = context.marker;
   dialogue.say(playerMarkers(options) + context.displayName);
-  if (marker.episode > 0) {
-    dialogue.say("E" + lastCharacter(marker.episode) + "M" + lastCharacter(marker.mission));
-  }
-  if (marker.mapNumber > 0 && marker.mapNumber < 10) {
-    dialogue.say("MAP0" + lastCharacter(marker.mapNumber));
-  } else if (marker.mapNumber > 9) {
-    std::string number = numberText(marker.mapNumber);
-    dialogue.say("MAP" + number.substr(number.size() - 2));
-  }
+  showMapLines(dialogue, context.marker);
   for (int playerClass = 0; playerClass < 3; ++playerClass) {
     if (includesClass(options.classChoice, playerClass)) {
       dialogue.say("SKILL:  " + std::string(skillName(group, playerClass)));
@@ -161,17 +120,13 @@ void showConsoleBlock(Dialogue& dialogue, const wadtools::WadContext& context, c
   starts += " DEATHMATCH STARTS : " + printedNumber(startCount(census, group, 5));
   dialogue.say(starts);
 
-  for (const CountedRow& counted : kCountedRows) {
+  for (const CountedRow& counted : countedRows()) {
     dialogue.say(counted.name);
     dialogue.say(headingLine(counted.row));
     showCountLine(dialogue, census, group, counted.row);
   }
 
-  std::string keys = "KEYS:";
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::keys)) {
-    if (census.count(group, slot) > 0) keys += " " + std::string(slot.heading);
-  }
-  dialogue.say(keys);
+  dialogue.say("KEYS:" + keyLetters(census, group));
 }
 
 void writeTotalsLine(ReportWriter& writer, const ExaminationOptions& options, const ThingCensus& census,

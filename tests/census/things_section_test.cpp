@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "census/count_line.h"
+#include "census/census_screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
 
