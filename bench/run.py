@@ -108,8 +108,9 @@ def checkedRun(job: Job, scratch: str) -> tuple[bytes, Optional[int]]:
     removeOutputs(job)
     transcript = os.path.join(scratch, "screen.out")
     peak = None
-    with tempfile.TemporaryFile() as err, open(transcript, "w+b") as screen:
-        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err)
+    # The child writes through its own open file; this one only reads, so its seeks never move the child's offset.
+    with tempfile.TemporaryFile() as err, open(transcript, "wb") as written, open(transcript, "rb") as screen:
+        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=written, stderr=err)
         try:
             child.stdin.write(job.answers)
             child.stdin.flush()
@@ -399,6 +400,11 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         memory.append(f.rss_kib)
         print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
               f"{f.wall / cat.wall:>10.2f}")
+    if len(scale) > 1:
+        # The slope leaves out the fixed cost of starting the program and asking its questions.
+        walls = [t * m for t, m in zip(perMap, scale)]
+        slope = (walls[-1] - walls[0]) / (scale[-1] - scale[0])
+        print(f"marginal cost from {scale[0]} to {scale[-1]} maps: {1000 * slope:.3f} ms/map")
     spread = max(perMap) / min(perMap) - 1
     memorySpread = max(memory) / min(memory) - 1
     print(f"time per map spread {100 * spread:.1f} %: flat within 20 %: {verdict(spread <= 0.20)}; "
