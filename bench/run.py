@@ -32,6 +32,9 @@ class Figures:
     wall: float
     cpu: float
     rss_kib: Optional[int]
+    # Medians of the ratios to the yardstick, timed just before each run: both meet the same load.
+    wallRatio: Optional[float] = None
+    cpuRatio: Optional[float] = None
 
 
 @dataclass
@@ -160,19 +163,30 @@ def outputSizes(job: Job) -> list[int]:
     return sizes
 
 
-def measure(job: Job, runs: int, scratch: str) -> Figures:
-    """The checked run, then the timed runs."""
+def measure(job: Job, runs: int, scratch: str, yardstick: Optional[Job] = None) -> Figures:
+    """The checked runs, then the timed runs, each after a timed run of the yardstick."""
+    if yardstick:
+        checkedRun(yardstick, scratch)
     _, peak = checkedRun(job, scratch)
     expected = outputSizes(job)
-    walls, cpus = [], []
+    walls, cpus, wallRatios, cpuRatios = [], [], [], []
     for _ in range(runs):
+        if yardstick:
+            yardWall, yardCpu = timedRun(yardstick)
         wall, cpu = timedRun(job)
         walls.append(wall)
         cpus.append(cpu)
+        if yardstick:
+            wallRatios.append(wall / yardWall)
+            cpuRatios.append(cpu / max(yardCpu, 1e-6))
         # The same bytes written every time: a run that stopped early shows here.
         if outputSizes(job) != expected:
             raise BenchError(f"{job.label}: a timed run wrote other output than the checked run")
-    return Figures(statistics.median(walls), statistics.median(cpus), peak)
+    figures = Figures(statistics.median(walls), statistics.median(cpus), peak)
+    if yardstick:
+        figures.wallRatio = statistics.median(wallRatios)
+        figures.cpuRatio = statistics.median(cpuRatios)
+    return figures
 
 
 def lines(*answers: str) -> bytes:
@@ -311,8 +325,8 @@ class Report:
     def __init__(self) -> None:
         print(f"{'run':<26}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
 
-    def row(self, label: str, f: Figures, cat: Optional[Figures] = None, targets: str = "") -> None:
-        ratios = f"{f.wall / cat.wall:>10.2f}{f.cpu / max(cat.cpu, 1e-6):>9.2f}" if cat else " " * 19
+    def row(self, label: str, f: Figures, targets: str = "") -> None:
+        ratios = f"{f.wallRatio:>10.2f}{f.cpuRatio:>9.2f}" if f.wallRatio is not None else " " * 19
         rss = mib(f.rss_kib) if f.rss_kib is not None else "-"
         print(f"{label:<26}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
 
@@ -347,40 +361,40 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     print(f"Machine: {machine()}; the programs are single-threaded.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
-    print(f"Figures: medians of {args.runs} timed run(s). Every program and every cat ran once untimed first "
-          "(that run is also checked in full), so the page cache is warm and the ratios compare the work done, "
-          "not disk reads.")
+    print(f"Figures: medians of {args.runs} timed run(s); each program run follows a timed cat of its files, and "
+          "the ratios are medians of those pairs. Every program and every cat ran once untimed first (that run is "
+          "also checked in full), so the page cache is warm and the ratios compare the work done, not disk reads.")
     if args.tiny:
         print("Tiny run: it only shows that the benchmark works; its figures and verdicts mean nothing.")
     print()
 
     report = Report()
     runs = args.runs
-    catMega = measure(catJob(f"cat megawad", scratch, [mega]), runs, scratch)
-    report.row("cat megawad", catMega)
+    catMega = catJob("cat megawad", scratch, [mega])
+    report.row("cat megawad", measure(catMega, runs, scratch))
     if census:
-        f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch)
-        report.row("MAPCENSUS megawad", f, catMega,
-                   f"wall <= 1.0x cat: {verdict(f.wall <= catMega.wall)}; "
+        f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch, catMega)
+        report.row("MAPCENSUS megawad", f,
+                   f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
                    f"peak RSS < 16 MiB: {verdict(f.rss_kib < 16 * 1024)}")
     else:
         report.skipped("MAPCENSUS megawad", "census/mapcensus")
     if scout:
-        f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch)
-        report.row("MAPSCOUT megawad fast", f, catMega, f"wall <= 1.5x cat: {verdict(f.wall <= 1.5 * catMega.wall)}")
+        f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch, catMega)
+        report.row("MAPSCOUT megawad fast", f, f"wall <= 1.5x cat: {verdict(f.wallRatio <= 1.5)}")
     else:
         report.skipped("MAPSCOUT megawad fast", "viewer/mapscout")
 
-    catList = measure(catJob("cat listing", listing, listed), runs, scratch)
-    report.row("cat listing", catList)
+    catList = catJob("cat listing", listing, listed)
+    report.row("cat listing", measure(catList, runs, scratch))
     if census:
-        f = measure(censusListingJob(census, listing, args.wads), runs, scratch)
-        report.row("MAPCENSUS listing", f, catList, f"wall <= 2x cat: {verdict(f.wall <= 2 * catList.wall)}")
+        f = measure(censusListingJob(census, listing, args.wads), runs, scratch, catList)
+        report.row("MAPCENSUS listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
     else:
         report.skipped("MAPCENSUS listing", "census/mapcensus")
     if sift:
-        f = measure(siftListingJob(sift, listing, args.wads), runs, scratch)
-        report.row("LUMPSIFT listing", f, catList, f"wall <= 2x cat: {verdict(f.wall <= 2 * catList.wall)}")
+        f = measure(siftListingJob(sift, listing, args.wads), runs, scratch, catList)
+        report.row("LUMPSIFT listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
     else:
         report.skipped("LUMPSIFT listing", "export/lumpsift")
 
@@ -394,12 +408,11 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     memory = []
     for m in scale:
         wad = f"MEGA{m}.WAD"
-        cat = measure(catJob(f"cat {wad}", scratch, [wad]), runs, scratch)
-        f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch)
+        f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch, catJob(f"cat {wad}", scratch, [wad]))
         perMap.append(f.wall / m)
         memory.append(f.rss_kib)
         print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
-              f"{f.wall / cat.wall:>10.2f}")
+              f"{f.wallRatio:>10.2f}")
     if len(scale) > 1:
         # The slope leaves out the fixed cost of starting the program and asking its questions.
         walls = [t * m for t, m in zip(perMap, scale)]
