@@ -246,6 +246,11 @@ def censusListingJob(binary: str, folder: str, wads: int) -> Job:
         with open(report, "rb") as f:
             text = f.read()
         expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
+        # Every WAD holds one to three maps, each with three skill blocks and a REJECT line.
+        maps = count(rb"^REJECT HAS", text)
+        if not wads <= maps <= 3 * wads:
+            raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
+        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
                [report], check)
