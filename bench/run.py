@@ -362,13 +362,16 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     generate(tool, "listing", listing, str(args.wads))
     listed = ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, args.wads + 1)]
     mega = f"MEGA{maps}.WAD"
+    # Writing back the freshly generated files would otherwise go on during the first timed runs.
+    os.sync()
 
     print(f"Machine: {machine()}; the programs are single-threaded.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
     print(f"Figures: medians of {args.runs} timed run(s); each program run follows a timed cat of its files, and "
           "the ratios are medians of those pairs. Every program and every cat ran once untimed first (that run is "
-          "also checked in full), so the page cache is warm and the ratios compare the work done, not disk reads.")
+          "also checked in full), and the generated files were synced to disk before timing, so the page cache is warm, "
+          "no writeback runs meanwhile, and the ratios compare the work done, not disk reads.")
     if args.tiny:
         print("Tiny run: it only shows that the benchmark works; its figures and verdicts mean nothing.")
     print()
