@@ -421,15 +421,20 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         memory.append(f.rss_kib)
         print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
               f"{f.wallRatio:>10.2f}")
-    if len(scale) > 1:
-        # The slope leaves out the fixed cost of starting the program and asking its questions.
-        walls = [t * m for t, m in zip(perMap, scale)]
-        slope = (walls[-1] - walls[0]) / (scale[-1] - scale[0])
-        print(f"marginal cost from {scale[0]} to {scale[-1]} maps: {1000 * slope:.3f} ms/map")
     spread = max(perMap) / min(perMap) - 1
     memorySpread = max(memory) / min(memory) - 1
+    walls = [t * m for t, m in zip(perMap, scale)]
+    if len(scale) > 1:
+        # The slope between sizes leaves out the fixed cost of starting the program and asking its questions.
+        slopes = [(walls[i + 1] - walls[i]) / (scale[i + 1] - scale[i]) for i in range(len(scale) - 1)]
+        fixed = walls[0] - scale[0] * slopes[0]
+        steps = ", ".join(f"{scale[i]} to {scale[i + 1]}: {1000 * slopes[i]:.3f}" for i in range(len(slopes)))
+        print(f"marginal cost per map (ms), {steps}; fixed cost about {1000 * fixed:.1f} ms")
     print(f"time per map spread {100 * spread:.1f} %: flat within 20 %: {verdict(spread <= 0.20)}; "
           f"peak RSS spread {100 * memorySpread:.1f} %: flat within 20 %: {verdict(memorySpread <= 0.20)}")
+    if len(scale) > 2:
+        slopeSpread = max(slopes) / min(slopes) - 1 if min(slopes) > 0 else float("inf")
+        print(f"marginal cost spread {100 * slopeSpread:.1f} %: flat within 20 %: {verdict(slopeSpread <= 0.20)}")
 
 
 def options() -> argparse.Namespace:
