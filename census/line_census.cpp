@@ -13,21 +13,25 @@ constexpr size_t kSpecialOffset = 6;
 constexpr size_t kKeyArgumentOffset = 10;  // the fourth argument
 constexpr size_t kSectorSpecialOffset = 22;  // low byte only
 
-constexpr uint8_t kExitSpecial = 74;
-constexpr uint8_t kEndSpecial = 75;
 constexpr uint8_t kLockedDoorSpecial = 13;
 
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
                                                                    " D", " V", " R", " W", " P", " T"};
 
-bool isCrusher(uint8_t special) {
-  switch (special) {
-    case 28: case 42: case 43: case 44: case 45: case 46: case 94: return true;
-    default: return false;
-  }
+// What a line special counts, looked up in one step per line.
+enum class LineKind : uint8_t { none, exit, end, crusher, teleporter, lockedDoor };
+
+constexpr std::array<LineKind, 256> buildLineKinds() {
+  std::array<LineKind, 256> kinds{};
+  kinds[74] = LineKind::exit;
+  kinds[75] = LineKind::end;
+  for (uint8_t special : {28, 42, 43, 44, 45, 46, 94}) kinds[special] = LineKind::crusher;
+  kinds[70] = kinds[71] = LineKind::teleporter;
+  kinds[kLockedDoorSpecial] = LineKind::lockedDoor;
+  return kinds;
 }
 
-bool isTeleporter(uint8_t special) { return special == 70 || special == 71; }
+constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 
 }  // namespace
 
@@ -36,15 +40,19 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
   lockedKeys.fill(false);
   forEachRecord(reader, entry, kLinedefRecordSize, [this](std::span<const uint8_t> record) {
     if (record.size() <= kSpecialOffset) return;
-    uint8_t special = record[kSpecialOffset];
-    if (special == kExitSpecial) ++exits;
-    if (special == kEndSpecial) ++ends;
-    if (isCrusher(special)) ++crushers;
-    if (isTeleporter(special)) ++teleporters;
-    // A damaged last record whose key byte lies past the lump's end names no key.
-    if (special == kLockedDoorSpecial && record.size() > kKeyArgumentOffset) {
-      uint8_t key = record[kKeyArgumentOffset];
-      if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
+    switch (kLineKinds[record[kSpecialOffset]]) {
+      case LineKind::none: break;
+      case LineKind::exit: ++exits; break;
+      case LineKind::end: ++ends; break;
+      case LineKind::crusher: ++crushers; break;
+      case LineKind::teleporter: ++teleporters; break;
+      case LineKind::lockedDoor:
+        // A damaged last record whose key byte lies past the lump's end names no key.
+        if (record.size() > kKeyArgumentOffset) {
+          uint8_t key = record[kKeyArgumentOffset];
+          if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
+        }
+        break;
     }
   });
 }

@@ -14,20 +14,20 @@ uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 
 void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
                             const ExaminationOptions& options) {
+  const ThingSelection selection = ThingFilter::selectionFor(options);
   forEachRecord(reader, context.entry, kThingRecordSize, [&](std::span<const uint8_t> record) {
     if (record.size() < kThingRecordSize) return;
-    tally(ThingRecord{le16(record.data() + 10), le16(record.data() + 12)}, options);
+    tally(ThingRecord{le16(record.data() + 10), le16(record.data() + 12)}, selection);
   });
 }
 
-void ThingCensus::tally(ThingRecord thing, const ExaminationOptions& options) {
-  SkillGroups groups = ThingFilter::groupsFor(thing.flags, options);
+void ThingCensus::tally(ThingRecord thing, const ThingSelection& selection) {
+  SkillGroups groups = ThingFilter::groupsFor(thing.flags, selection);
   if (groups.empty()) return;
   const CatalogueSlot* slot = ThingCatalogue::slotOf(thing.type);
   if (slot == nullptr) return;
-  for (int group = 1; group <= 3; ++group) {
-    if (groups.has(group)) ++counts[static_cast<size_t>(group - 1)][static_cast<size_t>(slot->index)];
-  }
+  auto index = static_cast<size_t>(slot->index);
+  for (size_t group = 0; group < 3; ++group) counts[group][index] += (groups.bits >> group) & 1u;
 }
 
 uint32_t ThingCensus::count(int group, const CatalogueSlot& slot) const {

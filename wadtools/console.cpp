@@ -75,14 +75,22 @@ std::unique_ptr<Console> makeTerminalConsole() { return std::make_unique<Termina
 
 std::string screenSafe(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size());
+  appendScreenSafe(out, bytes);
+  return out;
+}
+
+void appendScreenSafe(std::string& out, std::string_view bytes) {
+  auto printable = [](unsigned char b) { return b >= 0x20 && b < 0x7F; };
   for (size_t i = 0; i < bytes.size();) {
+    // Runs of printable ASCII, nearly all of what is shown, go across whole.
+    size_t run = i;
+    while (run < bytes.size() && printable(static_cast<unsigned char>(bytes[run]))) ++run;
+    out.append(bytes.substr(i, run - i));
+    i = run;
+    if (i == bytes.size()) break;
     unsigned char b = static_cast<unsigned char>(bytes[i]);
-    if (b < 0x20 || b == 0x7F) {
+    if (b < 0x80) {
       out += '?';
-      ++i;
-    } else if (b < 0x80) {
-      out += static_cast<char>(b);
       ++i;
     } else if (Utf8Sequence sequence = utf8SequenceAt(bytes, i); sequence.length > 0) {
       // A C1 control is one character, so it becomes one "?".
@@ -94,7 +102,6 @@ std::string screenSafe(std::string_view bytes) {
       ++i;
     }
   }
-  return out;
 }
 
 }  // namespace wadtools

@@ -49,39 +49,55 @@ size_t numberLength(std::string_view s) {
 
 }  // namespace
 
-void Dialogue::show(std::string_view safeText) {
-  console_.show(safeText);
-  column_ += columnsOf(safeText);
+void Dialogue::show(std::string_view text) {
+  size_t before = pending_.size();
+  appendScreenSafe(pending_, text);
+  column_ += columnsOf(std::string_view(pending_).substr(before));
+}
+
+void Dialogue::flush() {
+  if (pending_.empty()) return;
+  console_.show(pending_);
+  pending_.clear();
 }
 
 void Dialogue::clearScreen() {
+  flush();
   console_.clear();
   column_ = 1;
 }
 
 void Dialogue::say(std::string_view text) {
-  show(screenSafe(text));
-  console_.show("\n");
+  show(text);
+  pending_ += '\n';
   column_ = 1;
+  flush();
 }
 
-void Dialogue::sayInline(std::string_view text) { show(screenSafe(text)); }
+void Dialogue::sayInline(std::string_view text) { show(text); }
 
 void Dialogue::tabTo(int column) {
   column = (column - 1) % kScreenWidth + 1;
   if (column < 1) column = 1;
   if (column_ > column) {
-    console_.show("\n");
+    pending_ += '\n';
     column_ = 1;
   }
-  if (column_ < column) show(std::string(static_cast<size_t>(column - column_), ' '));
+  if (column_ < column) {
+    pending_.append(static_cast<size_t>(column - column_), ' ');
+    column_ = column;
+  }
 }
 
-void Dialogue::beep(int hertz, int ticks) { console_.tone(hertz, ticks); }
+void Dialogue::beep(int hertz, int ticks) {
+  flush();
+  console_.tone(hertz, ticks);
+}
 
 std::string Dialogue::readAnswerLine(std::string_view prompt) {
   sayInline(prompt);
   sayInline("? ");
+  flush();
   std::optional<std::string> line = console_.readLine();
   column_ = 1;
   if (!line) throw ProgramEnd{};

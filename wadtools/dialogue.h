@@ -15,6 +15,9 @@ namespace wadtools {
 class Dialogue {
  public:
   explicit Dialogue(Console& console) : console_(console) {}
+  Dialogue(const Dialogue&) = delete;
+  Dialogue& operator=(const Dialogue&) = delete;
+  ~Dialogue() { flush(); }
 
   void clearScreen();
   void say(std::string_view text);
@@ -28,15 +31,20 @@ class Dialogue {
   // A signed 16-bit number, rounded half to even; "Overflow" outside its range.
   int16_t askNumber(std::string_view prompt);
   void beep(int hertz, int ticks);
+  // Hands what is shown so far to the console; every line end, read, clear
+  // and tone does it too.
+  void flush();
 
   int column() const { return column_; }
 
  private:
   std::string readAnswerLine(std::string_view prompt);
-  void show(std::string_view safeText);
+  void show(std::string_view text);
 
   Console& console_;
   int column_ = 1;
+  // The current line, gathered so the console gets one piece per line.
+  std::string pending_;
 };
 
 // The value of one answer line, or nothing when the line must be redone.

@@ -31,17 +31,21 @@ int programMain(int argc, char** argv, const ProgramInfo& info, const std::funct
   try {
     run(dialogue);
   } catch (const ProgramEnd&) {
+    dialogue.flush();
     std::cout.flush();
     return 0;
   } catch (const FatalError& error) {
+    dialogue.flush();
     std::cout.flush();
     std::cerr << info.name << ": " << error.what() << "\n";
     return 1;
   } catch (const std::exception& error) {
+    dialogue.flush();
     std::cout.flush();
     std::cerr << info.name << ": " << error.what() << "\n";
     return 1;
   }
+  dialogue.flush();
   std::cout.flush();
   return 0;
 }

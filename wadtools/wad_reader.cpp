@@ -195,7 +195,8 @@ size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
 }
 
 void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
-  std::vector<uint8_t> buffer(kChunkBytes);
+  if (!directoryBuffer_) directoryBuffer_.reset(new uint8_t[kChunkBytes]);
+  std::span<uint8_t> buffer(directoryBuffer_.get(), kChunkBytes);
   uint64_t position = context.header.directoryOffset;
   uint64_t remaining = context.header.lumpCount;
   while (remaining > 0) {
@@ -203,7 +204,8 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
     size_t got = read(position, std::span<uint8_t>(buffer.data(), entries * kEntrySize));
     // Bytes missing at the end of the file are read as 0; the caller checks
     // the directory first, so this happens only if the file shrinks.
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got), buffer.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
+    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
+              buffer.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
     for (size_t i = 0; i < entries; ++i) {
       const uint8_t* p = buffer.data() + i * kEntrySize;
       context.entry.offset = le32(p);
@@ -231,8 +233,10 @@ void WadReader::forEachChunk(const DirectoryEntry& entry, size_t recordSize,
                              const std::function<void(std::span<const uint8_t>)>& visit) {
   LumpExtent extent = extentOf(entry);
   if (extent.available == 0) return;
-  size_t chunk = std::max<size_t>(1, kChunkBytes / recordSize) * recordSize;
-  std::vector<uint8_t> buffer(static_cast<size_t>(std::min<uint64_t>(chunk, extent.available)));
+  // Records larger than the buffer (none of the map lumps') arrive in pieces.
+  size_t chunk = recordSize > kChunkBytes ? kChunkBytes : kChunkBytes / recordSize * recordSize;
+  if (!chunkBuffer_) chunkBuffer_.reset(new uint8_t[kChunkBytes]);
+  std::span<uint8_t> buffer(chunkBuffer_.get(), static_cast<size_t>(std::min<uint64_t>(chunk, extent.available)));
   uint64_t position = extent.offset;
   uint64_t remaining = extent.available;
   while (remaining > 0) {

@@ -126,6 +126,9 @@ class WadReader {
 
  private:
   std::unique_ptr<ByteSource> source_;
+  // Kept between lumps and WADs: the directory's and the lumps' read buffers.
+  std::unique_ptr<uint8_t[]> directoryBuffer_;
+  std::unique_ptr<uint8_t[]> chunkBuffer_;
 };
 
 }  // namespace wadtools

@@ -35,8 +35,10 @@ TEST(TabTo, PadsToTheColumnAndEndsTheLineWhenAlreadyPastIt) {
     ScriptedConsole console;
     wadtools::Dialogue dialogue(console);
     dialogue.sayInline(c.before);
+    dialogue.flush();
     std::string shownBefore = console.transcript;
     dialogue.tabTo(c.column);
+    dialogue.flush();
     EXPECT_EQ(console.transcript.substr(shownBefore.size()), c.shown) << "[" << c.before << "] to " << c.column;
     EXPECT_EQ(dialogue.column(), c.cursor) << "[" << c.before << "] to " << c.column;
   }
@@ -49,6 +51,7 @@ TEST(TabTo, CountsFromTheStartOfTheLineAfterSayAndAfterAnAnswer) {
   dialogue.tabTo(3);
   dialogue.ask("Q");
   dialogue.tabTo(2);
+  dialogue.flush();
   EXPECT_EQ(console.transcript, "a long line\n  Q? answer\n ");
 }
 
