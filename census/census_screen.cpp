@@ -1,5 +1,7 @@
 #include "census/census_screen.h"
 
+#include <array>
+
 #include "census/examination_options.h"
 #include "census/skill_groups.h"
 #include "wadtools/number_text.h"
@@ -30,13 +32,19 @@ constexpr CountedRow kCountedRows[] = {{CatalogueRow::monsters, "MONSTERS"},
 
 std::span<const CountedRow> countedRows() { return kCountedRows; }
 
-std::string headingLine(CatalogueRow row) {
-  std::string line;
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(row)) {
-    line += ' ';
-    line += slot.heading;
-  }
-  return line;
+const std::string& headingLine(CatalogueRow row) {
+  // Built once from the catalogue.
+  static const std::array<std::string, kCatalogueRows.size()> lines = [] {
+    std::array<std::string, kCatalogueRows.size()> built;
+    for (CatalogueRow r : kCatalogueRows) {
+      for (const CatalogueSlot& slot : ThingCatalogue::slots(r)) {
+        built[static_cast<size_t>(r)] += ' ';
+        built[static_cast<size_t>(r)] += slot.heading;
+      }
+    }
+    return built;
+  }();
+  return lines[static_cast<size_t>(row)];
 }
 
 std::string lastCharacters(int64_t value, size_t count) {

@@ -23,7 +23,7 @@ struct CountedRow {
 std::span<const CountedRow> countedRows();
 
 // The slot headings of a row, each after a blank.
-std::string headingLine(CatalogueRow row);
+const std::string& headingLine(CatalogueRow row);
 
 // The counts of a row on one console line, each under its heading: columns
 // 1, 5, … 73 four wide; for ITEMS 1, 4, … 58 three wide and XMR at 61 four

@@ -36,25 +36,23 @@ constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 }  // namespace
 
 void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
-  exits = ends = crushers = teleporters = 0;
   lockedKeys.fill(false);
-  forEachRecord(reader, entry, kLinedefRecordSize, [this](std::span<const uint8_t> record) {
+  // Counted by kind without a branch per line: most lines have no special.
+  std::array<uint32_t, 6> byKind{};
+  forEachRecord(reader, entry, kLinedefRecordSize, [&](std::span<const uint8_t> record) {
     if (record.size() <= kSpecialOffset) return;
-    switch (kLineKinds[record[kSpecialOffset]]) {
-      case LineKind::none: break;
-      case LineKind::exit: ++exits; break;
-      case LineKind::end: ++ends; break;
-      case LineKind::crusher: ++crushers; break;
-      case LineKind::teleporter: ++teleporters; break;
-      case LineKind::lockedDoor:
-        // A damaged last record whose key byte lies past the lump's end names no key.
-        if (record.size() > kKeyArgumentOffset) {
-          uint8_t key = record[kKeyArgumentOffset];
-          if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
-        }
-        break;
+    LineKind kind = kLineKinds[record[kSpecialOffset]];
+    ++byKind[static_cast<size_t>(kind)];
+    // A damaged last record whose key byte lies past the lump's end names no key.
+    if (kind == LineKind::lockedDoor && record.size() > kKeyArgumentOffset) {
+      uint8_t key = record[kKeyArgumentOffset];
+      if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
     }
   });
+  exits = byKind[static_cast<size_t>(LineKind::exit)];
+  ends = byKind[static_cast<size_t>(LineKind::end)];
+  crushers = byKind[static_cast<size_t>(LineKind::crusher)];
+  teleporters = byKind[static_cast<size_t>(LineKind::teleporter)];
 }
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {

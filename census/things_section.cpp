@@ -17,10 +17,9 @@ using wadtools::printedNumber;
 using wadtools::ReportWriter;
 
 // In the file the heading lines of the four-wide rows end in one more blank.
-std::string fileHeadingLine(CatalogueRow row) {
-  std::string line = headingLine(row);
-  if (row != CatalogueRow::items) line += ' ';
-  return line;
+void writeFileHeadingLine(ReportWriter& writer, CatalogueRow row) {
+  writer.writeText(headingLine(row));
+  if (row != CatalogueRow::items) writer.writeText(" ");
 }
 
 std::string lastCharacter(int64_t value) { return lastCharacters(value, 1); }
@@ -89,7 +88,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
   for (const CountedRow& counted : countedRows()) {
     writer.writeText(counted.name);
     writer.endLine();
-    writer.writeText(fileHeadingLine(counted.row));
+    writeFileHeadingLine(writer, counted.row);
     writer.endLine();
     for (const CatalogueSlot& slot : ThingCatalogue::slots(counted.row)) {
       writeCountField(writer, census.count(group, slot), fileWidthOf(slot));
