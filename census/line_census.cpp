@@ -69,6 +69,14 @@ std::string_view keyText(int key) {
   return kKeyTexts[static_cast<size_t>(key)];
 }
 
+std::string lockedKeyTexts(const LineCensus& census) {
+  std::string texts;
+  for (int key = 1; key <= kKeyCount; ++key) {
+    if (census.lockedKeys[static_cast<size_t>(key)]) texts += keyText(key);
+  }
+  return texts;
+}
+
 void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile) {
   using wadtools::numberText;
   writer.open(textFile);
@@ -89,9 +97,7 @@ void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, 
   writer.writeField(numberText(census.teleporters), 4);
   writer.endLine();
   writer.writeField("DOORS :", 7);
-  for (int key = 1; key <= kKeyCount; ++key) {
-    if (census.lockedKeys[static_cast<size_t>(key)]) writer.writeField(keyText(key), 2);
-  }
+  writer.writeText(lockedKeyTexts(census));
   writer.endLine();
   writer.close();
 }

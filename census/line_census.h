@@ -32,6 +32,8 @@ struct LineCensus {
 
 // " S" for key 1 … " T" for key 11, as the doors line shows them.
 std::string_view keyText(int key);
+// The texts of every locked key in key order: " S F" for keys 1 and 4.
+std::string lockedKeyTexts(const LineCensus& census);
 
 // The exits line and the doors line, appended as one section.
 void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);

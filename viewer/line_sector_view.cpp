@@ -16,11 +16,7 @@ void showLinedefs(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, con
   dialogue.say("EXITS : " + printedNumber(census.exits) + "      ENDS : " + printedNumber(census.ends) +
                "      CRUSHERS : " + printedNumber(census.crushers) +
                "      TELEPORTERS : " + printedNumber(census.teleporters));
-  std::string doors = "DOORS :";
-  for (int key = 1; key <= census::kKeyCount; ++key) {
-    if (census.lockedKeys[static_cast<size_t>(key)]) doors += census::keyText(key);
-  }
-  dialogue.say(doors);
+  dialogue.say("DOORS :" + census::lockedKeyTexts(census));
 }
 
 void showSectors(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
