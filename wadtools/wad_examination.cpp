@@ -39,13 +39,14 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   }
   dialogue.say(context.displayName + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
   if (afterContainsLine) afterContainsLine();
-  if (std::optional<std::string> damage = reader.damage()) {
+  context.header = reader.readHeader();
+  if (std::optional<std::string> damage = reader.damage(context.header)) {
     reader.close();
+    context.resetPerWad();
     dialogue.say(*damage);
     takeMissingPath(dialogue, choice, true);
     return ExamResult::missing;
   }
-  context.header = reader.readHeader();
   reader.walk(context, handlers);
   reader.close();
   context.resetPerWad();

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
@@ -166,14 +165,14 @@ void WadReader::close() { source_.reset(); }
 
 uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
-std::optional<std::string> WadReader::damage() {
+std::optional<std::string> WadReader::damage(const WadHeader& header) const {
   if (length() < 12) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
-  uint8_t bytes[8];
-  read(4, bytes);
-  uint32_t count = le32(bytes);
-  uint32_t offset = le32(bytes + 4);
-  if (count > kLargestValue || offset > kLargestValue) return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
-  if (uint64_t{offset} + kEntrySize * uint64_t{count} > length()) return "DAMAGED FILE -- DIRECTORY GOES PAST THE END OF THE FILE";
+  if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
+    return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
+  }
+  if (uint64_t{header.directoryOffset} + kEntrySize * uint64_t{header.lumpCount} > length()) {
+    return "DAMAGED FILE -- DIRECTORY GOES PAST THE END OF THE FILE";
+  }
   return std::nullopt;
 }
 

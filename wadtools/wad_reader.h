@@ -104,12 +104,12 @@ class WadReader {
   uint64_t open(const std::string& path);
   void openSource(std::unique_ptr<ByteSource> source);
   void close();
-  bool isOpen() const { return source_ != nullptr; }
   uint64_t length() const;
 
-  // Why the header or directory cannot be walked, or nothing when it can.
-  std::optional<std::string> damage();
+  // Bytes 4 to 11; bytes past the end of a short file read as 0.
   WadHeader readHeader();
+  // Why the file, with this header, cannot be walked, or nothing when it can.
+  std::optional<std::string> damage(const WadHeader& header) const;
   uint8_t byteAt(uint64_t offset);
   // Bulk read, clamped to the file; returns the count read.
   size_t read(uint64_t offset, std::span<uint8_t> out);

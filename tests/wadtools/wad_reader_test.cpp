@@ -186,7 +186,7 @@ TEST(Walk, HeaderCountSixteenAtTwelveWalksOffsetsTwelveTo267) {
   ReadLog reads;
   WadReader reader;
   reader.openSource(std::make_unique<RecordingSource>(bytes, reads));
-  EXPECT_FALSE(reader.damage());
+  EXPECT_FALSE(reader.damage(reader.readHeader()));
   WadContext context;
   context.header = reader.readHeader();
   EXPECT_EQ(context.header.lumpCount, 16u);
@@ -240,7 +240,7 @@ TEST(Damage, RefusesShortFilesHugeValuesAndDirectoriesPastTheEnd) {
   for (size_t i = 0; i < cases.size(); ++i) {
     WadReader reader;
     reader.openSource(wadtools::makeMemorySource(cases[i].bytes));
-    std::optional<std::string> damage = reader.damage();
+    std::optional<std::string> damage = reader.damage(reader.readHeader());
     if (cases[i].reason.empty()) {
       EXPECT_FALSE(damage) << "case " << i << ": " << damage.value_or("");
     } else {
