@@ -347,12 +347,12 @@ def binaryOf(build: str, relative: str) -> Optional[str]:
 
 def runBench(args: argparse.Namespace, scratch: str) -> None:
     build = args.build
-    tool = binaryOf(build, "tools/make_bench_wads")
+    tool = binaryOf(build, "bin/make_bench_wads")
     if tool is None:
-        raise BenchError(f"{os.path.join(build, 'tools/make_bench_wads')} does not exist: build the project first")
-    census = binaryOf(build, "census/mapcensus")
-    scout = binaryOf(build, "viewer/mapscout")
-    sift = binaryOf(build, "export/lumpsift")
+        raise BenchError(f"{os.path.join(build, 'bin/make_bench_wads')} does not exist: build the project first")
+    census = binaryOf(build, "bin/mapcensus")
+    scout = binaryOf(build, "bin/mapscout")
+    sift = binaryOf(build, "bin/lumpsift")
 
     maps = args.maps
     scale = sorted({max(1, maps // 4), max(1, maps // 2), maps})
@@ -386,12 +386,12 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
                    f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
                    f"peak RSS < 16 MiB: {verdict(f.rss_kib < 16 * 1024)}")
     else:
-        report.skipped("MAPCENSUS megawad", "census/mapcensus")
+        report.skipped("MAPCENSUS megawad", "bin/mapcensus")
     if scout:
         f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch, catMega)
         report.row("MAPSCOUT megawad fast", f, f"wall <= 1.5x cat: {verdict(f.wallRatio <= 1.5)}")
     else:
-        report.skipped("MAPSCOUT megawad fast", "viewer/mapscout")
+        report.skipped("MAPSCOUT megawad fast", "bin/mapscout")
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch))
@@ -399,16 +399,16 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         f = measure(censusListingJob(census, listing, args.wads), runs, scratch, catList)
         report.row("MAPCENSUS listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
     else:
-        report.skipped("MAPCENSUS listing", "census/mapcensus")
+        report.skipped("MAPCENSUS listing", "bin/mapcensus")
     if sift:
         f = measure(siftListingJob(sift, listing, args.wads), runs, scratch, catList)
         report.row("LUMPSIFT listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
     else:
-        report.skipped("LUMPSIFT listing", "export/lumpsift")
+        report.skipped("LUMPSIFT listing", "bin/lumpsift")
 
     print()
     if not census:
-        print("Scaling: skipped, census/mapcensus does not exist (not built yet)")
+        print("Scaling: skipped, bin/mapcensus does not exist (not built yet)")
         return
     print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")

@@ -2,7 +2,9 @@
 
 #include "census/reject_mapinfo_lines.h"
 #include "census/things_section.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
 namespace census {
 

@@ -6,8 +6,8 @@
 #include "census/line_census.h"
 #include "census/thing_census.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/lump_handlers.h"
 #include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
 
 namespace census {
 

@@ -4,6 +4,8 @@
 
 #include "census/examination_options.h"
 #include "census/skill_groups.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/map_marker.h"
 #include "wadtools/number_text.h"
 
 namespace census {

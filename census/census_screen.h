@@ -7,7 +7,7 @@
 #include "census/thing_catalogue.h"
 #include "census/thing_census.h"
 #include "wadtools/dialogue.h"
-#include "wadtools/wad_reader.h"
+#include "wadtools/map_marker.h"
 
 // The console pieces of a map's things census, shared by MAPCENSUS's screen
 // block and MAPSCOUT's map page.

@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "census/skill_groups.h"
+#include "wadtools/answer_parsing.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 
 namespace census {

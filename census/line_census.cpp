@@ -2,6 +2,7 @@
 
 #include "census/lump_records.h"
 #include "wadtools/number_text.h"
+#include "wadtools/wad_reader.h"
 
 namespace census {
 

@@ -1,5 +1,6 @@
 #include "census/reject_mapinfo_lines.h"
 
+#include "wadtools/directory_entry.h"
 #include "wadtools/number_text.h"
 
 namespace census {

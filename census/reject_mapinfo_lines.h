@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "wadtools/directory_entry.h"
 #include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
 
 namespace census {
 

@@ -25,19 +25,21 @@ struct CatalogueSlot {
 };
 
 // The fixed table of counted thing types: 95 types in 94 slots.
-struct ThingCatalogue {
-  static constexpr int slotCount = 94;
+namespace ThingCatalogue {
 
-  // The slot that counts a type, or nullptr for a type counted nowhere.
-  static const CatalogueSlot* slotOf(uint16_t type);
-  // The slots of a row in position order.
-  static std::span<const CatalogueSlot> slots(CatalogueRow row);
-  // Every slot, rows in report order; slot.index is its place here.
-  static std::span<const CatalogueSlot> allSlots();
-  // 10, 25 or 99 for the health items, 0 for the others.
-  static int healthWeight(const CatalogueSlot& slot);
-  // 1 … 5 for the armor items by own class (0 F, 1 C, 2 M), 0 for the others.
-  static int armorWeight(const CatalogueSlot& slot, int myClass);
-};
+inline constexpr int slotCount = 94;
+
+// The slot that counts a type, or nullptr for a type counted nowhere.
+const CatalogueSlot* slotOf(uint16_t type);
+// The slots of a row in position order.
+std::span<const CatalogueSlot> slots(CatalogueRow row);
+// Every slot, rows in report order; slot.index is its place here.
+std::span<const CatalogueSlot> allSlots();
+// 10, 25 or 99 for the health items, 0 for the others.
+int healthWeight(const CatalogueSlot& slot);
+// 1 … 5 for the armor items by own class (0 F, 1 C, 2 M), 0 for the others.
+int armorWeight(const CatalogueSlot& slot, int myClass);
+
+}  // namespace ThingCatalogue
 
 }  // namespace census

@@ -1,6 +1,7 @@
 #include "census/thing_census.h"
 
 #include "census/lump_records.h"
+#include "wadtools/wad_reader.h"
 
 namespace census {
 

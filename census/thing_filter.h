@@ -22,22 +22,24 @@ struct ThingSelection {
 };
 
 // Decides in which skill groups a thing counts, from its flags alone.
-struct ThingFilter {
-  static ThingSelection selectionFor(const ExaminationOptions& options);
+namespace ThingFilter {
 
-  // Present in the chosen mode, for one of the chosen classes, in the group,
-  // and the group is one the skill choice examines.
-  static SkillGroups groupsFor(uint16_t flags, const ThingSelection& selection) {
-    if ((flags & selection.modeBit) == 0 || (flags & selection.classMask) == 0) return {};
-    // A thing with no skill bit at all is in every group; bits 3 and 4 play no part.
-    uint8_t candidates = static_cast<uint8_t>(flags & 0x0007);
-    if (candidates == 0) candidates = 0x0007;
-    return SkillGroups{static_cast<uint8_t>(candidates & selection.chosenGroups)};
-  }
+ThingSelection selectionFor(const ExaminationOptions& options);
 
-  static SkillGroups groupsFor(uint16_t flags, const ExaminationOptions& options) {
-    return groupsFor(flags, selectionFor(options));
-  }
-};
+// Present in the chosen mode, for one of the chosen classes, in the group,
+// and the group is one the skill choice examines.
+inline SkillGroups groupsFor(uint16_t flags, const ThingSelection& selection) {
+  if ((flags & selection.modeBit) == 0 || (flags & selection.classMask) == 0) return {};
+  // A thing with no skill bit at all is in every group; bits 3 and 4 play no part.
+  uint8_t candidates = static_cast<uint8_t>(flags & 0x0007);
+  if (candidates == 0) candidates = 0x0007;
+  return SkillGroups{static_cast<uint8_t>(candidates & selection.chosenGroups)};
+}
+
+inline SkillGroups groupsFor(uint16_t flags, const ExaminationOptions& options) {
+  return groupsFor(flags, selectionFor(options));
+}
+
+}  // namespace ThingFilter
 
 }  // namespace census

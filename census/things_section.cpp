@@ -5,7 +5,9 @@
 #include "census/census_screen.h"
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/number_text.h"
+#include "wadtools/wad_context.h"
 
 namespace census {
 

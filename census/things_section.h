@@ -6,17 +6,19 @@
 #include "census/thing_census.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "wadtools/wad_context.h"
 
 namespace census {
 
 // The things of a map in the report and on the console, after its census.
-struct ThingsSection {
-  // One block per chosen skill group, in the file and on the screen, then the
-  // group's totals line in the file. Empties every group of the census and
-  // advances `context.mapSequence`; the first map of a WAD gets extra line ends.
-  static void write(wadtools::Dialogue& dialogue, wadtools::WadContext& context, const ExaminationOptions& options,
-                    ThingCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
-};
+namespace ThingsSection {
+
+// One block per chosen skill group, in the file and on the screen, then the
+// group's totals line in the file. Empties every group of the census and
+// advances `context.mapSequence`; the first map of a WAD gets extra line ends.
+void write(wadtools::Dialogue& dialogue, wadtools::WadContext& context, const ExaminationOptions& options,
+           ThingCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
+
+}  // namespace ThingsSection
 
 }  // namespace census

@@ -1,8 +1,10 @@
 #include "export/copy_map_info.h"
 
+#include "wadtools/dialogue.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
-namespace lumpsift {
+namespace exporter {
 
 void copyMapInfo(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
                  wadtools::ReportWriter& writer, const std::string& textFile) {
@@ -19,4 +21,4 @@ void copyMapInfo(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, cons
   writer.close();
 }
 
-}  // namespace lumpsift
+}  // namespace exporter

@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "wadtools/dialogue.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
-namespace mapscout {
+namespace viewer {
 
 using wadtools::printedNumber;
 
@@ -32,4 +34,4 @@ void showReject(wadtools::Dialogue& dialogue, const wadtools::DirectoryEntry& en
 
 void showMapinfo(wadtools::Dialogue& dialogue) { dialogue.say("MAPINFO lump"); }
 
-}  // namespace mapscout
+}  // namespace viewer

@@ -4,7 +4,7 @@
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_reader.h"
 
-namespace mapscout {
+namespace viewer {
 
 // The short lines MAPSCOUT shows for a map's other lumps. They follow what is
 // already on the screen; none clears it or waits.
@@ -20,4 +20,4 @@ void showReject(wadtools::Dialogue& dialogue, const wadtools::DirectoryEntry& en
 // A mark that the WAD holds a MAPINFO lump.
 void showMapinfo(wadtools::Dialogue& dialogue);
 
-}  // namespace mapscout
+}  // namespace viewer

@@ -5,17 +5,19 @@
 #include "census/census_screen.h"
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
-#include "viewer/viewer_flow.h"
+#include "viewer/viewer_prompts.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
-namespace mapscout {
+namespace viewer::MapPageView {
 
 namespace {
 
 using census::CatalogueRow;
 using census::CatalogueSlot;
-using census::ThingCatalogue;
+namespace ThingCatalogue = census::ThingCatalogue;
 using census::ThingCensus;
 using wadtools::Dialogue;
 using wadtools::printedNumber;
@@ -45,8 +47,8 @@ void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const cen
 
 }  // namespace
 
-void MapPageView::show(Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-                       const census::ExaminationOptions& options, ThingCensus& census) {
+void show(Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
+          const census::ExaminationOptions& options, ThingCensus& census) {
   census.tallyLump(reader, context, options);
   census::SkillGroups chosen = census::SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {
@@ -63,4 +65,4 @@ void MapPageView::show(Dialogue& dialogue, wadtools::WadReader& reader, const wa
   for (int group = 1; group <= 3; ++group) census.resetGroup(group);
 }
 
-}  // namespace mapscout
+}  // namespace viewer::MapPageView

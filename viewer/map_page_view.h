@@ -5,15 +5,13 @@
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_reader.h"
 
-namespace mapscout {
-
 // The things of one map on the screen: a page per chosen skill group.
-struct MapPageView {
-  // Counts the THINGS lump in `context.entry`, shows one page per chosen
-  // group on a cleared screen with a pause between pages, and leaves every
-  // group of `census` empty. "QUIT" at a pause ends the program.
-  static void show(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-                   const census::ExaminationOptions& options, census::ThingCensus& census);
-};
+namespace viewer::MapPageView {
 
-}  // namespace mapscout
+// Counts the THINGS lump in `context.entry`, shows one page per chosen
+// group on a cleared screen with a pause between pages, and leaves every
+// group of `census` empty. "QUIT" at a pause ends the program.
+void show(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
+          const census::ExaminationOptions& options, census::ThingCensus& census);
+
+}  // namespace viewer::MapPageView

@@ -1,7 +1,12 @@
 #include "wadtools/directory_listing.h"
 
+#include "wadtools/answer_parsing.h"
+#include "wadtools/byte_source.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
+#include "wadtools/name_checks.h"
+#include "wadtools/wad_choice.h"
 
 namespace wadtools {
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "wadtools/byte_source.h"
 #include "wadtools/dialogue.h"
-#include "wadtools/wad_reader.h"
+#include "wadtools/wad_choice.h"
 
 namespace wadtools {
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "wadtools/dialogue.h"
+#include "wadtools/answer_parsing.h"
+
 
 namespace wadtools {
 

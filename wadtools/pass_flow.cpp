@@ -2,7 +2,9 @@
 
 #include "wadtools/directory_listing.h"
 #include "wadtools/errors.h"
+#include "wadtools/shared_prompts.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
 namespace wadtools {
 

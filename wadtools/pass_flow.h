@@ -4,7 +4,7 @@
 #include <string>
 
 #include "wadtools/dialogue.h"
-#include "wadtools/wad_reader.h"
+#include "wadtools/lump_handlers.h"
 
 namespace wadtools {
 

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 
 namespace wadtools {

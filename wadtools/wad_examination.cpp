@@ -1,6 +1,9 @@
 #include "wadtools/wad_examination.h"
 
+#include "wadtools/dialogue.h"
 #include "wadtools/number_text.h"
+#include "wadtools/wad_choice.h"
+#include "wadtools/wad_reader.h"
 
 namespace wadtools {
 

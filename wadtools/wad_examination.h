@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "wadtools/dialogue.h"
+#include "wadtools/wad_choice.h"
 #include "wadtools/wad_reader.h"
 
 namespace wadtools {

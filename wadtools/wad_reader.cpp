@@ -1,15 +1,7 @@
 #include "wadtools/wad_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include "wadtools/dos_path.h"
-#include "wadtools/errors.h"
 
 namespace wadtools {
 
@@ -24,135 +16,7 @@ uint32_t le32(const uint8_t* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-class FileSource : public ByteSource {
- public:
-  FileSource(int fd, uint64_t length, std::string name) : fd_(fd), length_(length), name_(std::move(name)) {}
-  ~FileSource() override { ::close(fd_); }
-
-  uint64_t length() const override { return length_; }
-
-  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
-    if (offset >= length_) return 0;
-    size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), length_ - offset));
-    size_t done = 0;
-    while (done < wanted) {
-      ssize_t n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw fileError("read", name_, errno);
-      if (n == 0) break;  // the file shrank under us: read as far as it goes
-      done += static_cast<size_t>(n);
-    }
-    return done;
-  }
-
- private:
-  int fd_;
-  uint64_t length_;
-  std::string name_;
-};
-
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-  uint64_t length() const override { return bytes_.size(); }
-  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
-    if (offset >= bytes_.size()) return 0;
-    size_t n = static_cast<size_t>(std::min<uint64_t>(out.size(), bytes_.size() - offset));
-    std::memcpy(out.data(), bytes_.data() + offset, n);
-    return n;
-  }
-
- private:
-  std::string bytes_;
-};
-
-// The value of a one- or two-character decimal field: its leading digits
-// after any leading blanks, 0 when there are none.
-int fieldValue(const LumpName& name, size_t first, size_t width) {
-  size_t i = first;
-  size_t end = first + width;
-  while (i < end && name[i] == ' ') ++i;
-  int value = 0;
-  for (; i < end && name[i] >= '0' && name[i] <= '9'; ++i) value = value * 10 + (name[i] - '0');
-  return value;
-}
-
 }  // namespace
-
-std::unique_ptr<ByteSource> makeMemorySource(std::string bytes) { return std::make_unique<MemorySource>(std::move(bytes)); }
-
-LumpName lumpName(std::string_view text) {
-  LumpName name{};
-  std::copy_n(text.begin(), std::min<size_t>(text.size(), name.size()), name.begin());
-  return name;
-}
-
-std::string shownName(const LumpName& name) {
-  std::string shown(name.begin(), name.end());
-  std::replace(shown.begin(), shown.end(), '\0', ' ');
-  return shown;
-}
-
-std::string trimmedName(const LumpName& name) {
-  auto end = std::find(name.begin(), name.end(), '\0');
-  return std::string(name.begin(), end);
-}
-
-bool nameStartsWith(const LumpName& name, std::string_view prefix) {
-  return prefix.size() <= name.size() && std::equal(prefix.begin(), prefix.end(), name.begin());
-}
-
-void MapMarker::decode(const LumpName& name) {
-  if (name[0] == 'M') mapNumber = fieldValue(name, 3, 2);
-  if (name[0] == 'E') {
-    episode = fieldValue(name, 1, 1);
-    mission = fieldValue(name, 3, 1);
-  }
-}
-
-void WadContext::resetPerWad() {
-  header = WadHeader{};
-  marker = MapMarker{};
-  mapSequence = 1;
-}
-
-void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers) {
-  const LumpName& name = context.entry.name;
-  auto run = [&](const LumpHandler& slot) {
-    if (slot) slot(reader, context);
-  };
-  run(handlers.beforeEntry);
-  if (name[0] == 'E' && name[2] == 'M') run(handlers.onMapMarker);
-  if (nameStartsWith(name, "MAP")) run(handlers.onMapMarker);
-  if (nameStartsWith(name, "THINGS")) run(handlers.onThings);
-  if (nameStartsWith(name, "LINEDEFS")) run(handlers.onLinedefs);
-  if (nameStartsWith(name, "REJECT")) run(handlers.onReject);
-  if (nameStartsWith(name, "SECTORS")) run(handlers.onSectors);
-  if (nameStartsWith(name, "MAPINFO")) run(handlers.onMapInfo);
-  run(handlers.afterEntry);
-}
-
-std::unique_ptr<ByteSource> openFileSource(const std::string& path) {
-  std::optional<std::string> found = findExistingPath(path);
-  if (!found) return nullptr;
-  // Non-blocking, so a FIFO named like a WAD cannot hang the program.
-  int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ENOENT) return nullptr;
-    throw fileError("open", path, errno);
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    throw fileError("open", path, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    throw fileError("open", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  }
-  return std::make_unique<FileSource>(fd, static_cast<uint64_t>(info.st_size), path);
-}
 
 uint64_t WadReader::open(const std::string& path) {
   source_ = openFileSource(path);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,87 +7,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+
+#include "wadtools/byte_source.h"
+#include "wadtools/directory_entry.h"
+#include "wadtools/lump_handlers.h"
+#include "wadtools/wad_context.h"
 
 namespace wadtools {
-
-// Bytes read by position. The real one is a file; tests hand in memory.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual uint64_t length() const = 0;
-  // Copies up to out.size() bytes from `offset`, fewer at the end; returns the count.
-  virtual size_t readAt(uint64_t offset, std::span<uint8_t> out) = 0;
-};
-
-std::unique_ptr<ByteSource> makeMemorySource(std::string bytes);
-// The file a name stands for (see dos_path.h), read only; nothing when no such
-// file exists. Other failures throw FatalError.
-std::unique_ptr<ByteSource> openFileSource(const std::string& name);
-
-// The eight raw name bytes of a directory entry, NUL bytes included.
-using LumpName = std::array<char, 8>;
-
-LumpName lumpName(std::string_view text);
-// The name as the screens show it: every NUL byte a blank.
-std::string shownName(const LumpName& name);
-// The name up to its first NUL, for messages.
-std::string trimmedName(const LumpName& name);
-// The leading characters of the name equal `prefix`, case-sensitively.
-bool nameStartsWith(const LumpName& name, std::string_view prefix);
-
-struct WadHeader {
-  uint32_t lumpCount = 0;
-  uint32_t directoryOffset = 0;
-};
-
-// Offsets and sizes are held unsigned: a damaged entry of 2^31 or more is
-// read only as far as the file goes.
-struct DirectoryEntry {
-  uint32_t offset = 0;
-  uint32_t size = 0;
-  LumpName name{};
-};
-
-struct MapMarker {
-  int episode = 0;
-  int mission = 0;
-  int mapNumber = 0;
-
-  // "MAP07" sets the map number, "E2M3" the episode and mission.
-  void decode(const LumpName& name);
-};
-
-// The state of the WAD being examined, shared by the walk and the handlers.
-struct WadContext {
-  std::string path;
-  std::string displayName;
-  WadHeader header;
-  DirectoryEntry entry;
-  MapMarker marker;
-  int mapSequence = 1;
-  uint64_t length = 0;
-
-  void resetPerWad();
-};
-
-class WadReader;
-using LumpHandler = std::function<void(WadReader&, WadContext&)>;
-
-// The eight slots of the walk, in dispatch order; empty slots do nothing.
-struct LumpHandlers {
-  LumpHandler beforeEntry;
-  LumpHandler onMapMarker;
-  LumpHandler onThings;
-  LumpHandler onLinedefs;
-  LumpHandler onReject;
-  LumpHandler onSectors;
-  LumpHandler onMapInfo;
-  LumpHandler afterEntry;
-};
-
-// Runs the slots of one entry in dispatch order.
-void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers);
 
 // Where a lump's bytes lie within the file: as far as the file goes.
 struct LumpExtent {

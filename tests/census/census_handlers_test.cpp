@@ -5,7 +5,9 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
 #include "tools/wad_builder.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/wad_reader.h"
 
 namespace census {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/scripted_console.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 
 namespace census {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "census/reject_mapinfo_lines.h"
-#include "tests/census/lump_fixture.h"
+#include "tests/support/lump_fixture.h"
 #include "tests/support/program_run.h"
 #include "tools/wad_builder.h"
+#include "wadtools/directory_entry.h"
 
 namespace census {
 namespace {
+
+using testing_support::LumpFixture;
 
 using testing_support::readFile;
 using testing_support::TempDir;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/census/lump_fixture.h"
+#include "tests/support/lump_fixture.h"
 #include "tools/wad_builder.h"
 
 namespace census {
 namespace {
+
+using testing_support::LumpFixture;
 
 using wadbuilder::Thing;
 

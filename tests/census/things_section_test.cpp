@@ -5,6 +5,8 @@
 #include "census/census_screen.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/wad_context.h"
 
 namespace census {
 namespace {

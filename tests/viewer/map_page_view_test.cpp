@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "tests/support/scripted_console.h"
-#include "tests/viewer/mapscout_screens.h"
+#include "tests/support/mapscout_screens.h"
 #include "tools/wad_builder.h"
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/wad_reader.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ TEST(MapPageView, WideCountsKeepTheirLastDigitsInTheirColumns) {
   PageFixture fixture(wadbuilder::thingsLump(things), "THINGS");
   fixture.context.marker = {2, 5, 0};
   census::ThingCensus census;
-  mapscout::MapPageView::show(fixture.dialogue, fixture.reader, fixture.context, singleFighter(1), census);
+  viewer::MapPageView::show(fixture.dialogue, fixture.reader, fixture.context, singleFighter(1), census);
   EXPECT_EQ(fixture.console.transcript,
             "<CLS>"
             "& BIG.WAD\n"
@@ -91,7 +93,7 @@ TEST(MapPageView, DamagedLumpWarnsBeforeItsLines) {
   // warning stands on every page, below the clear that would wipe it away.
   PageFixture things(wadbuilder::thingsLump({Thing{.type = 1, .flags = 0x07E7}}), "THINGS", 40, {""});
   census::ThingCensus census;
-  mapscout::MapPageView::show(things.dialogue, things.reader, things.context, singleFighter(4), census);
+  viewer::MapPageView::show(things.dialogue, things.reader, things.context, singleFighter(4), census);
   const std::string body = "COOP STARTS: 1:  1  2:  0  3:  0  4:  0  DEATHMATCH STARTS  0 \n" + kMonsterHeadings +
                            kZeroWideRow + kAmmoHeadings + kZeroWideRow + kOtherHeadings + kZeroWideRow +
                            kItemHeadings + kZeroItemRow + "KEYS :\nHEALTH IN %  0       ARMOR #  0 \n";
@@ -101,13 +103,13 @@ TEST(MapPageView, DamagedLumpWarnsBeforeItsLines) {
 
   census::LineCensus lines;
   PageFixture linedefs(wadbuilder::linedefsLump({wadbuilder::Linedef{.special = 75}}), "LINEDEFS", 32);
-  mapscout::showLinedefs(linedefs.dialogue, linedefs.reader, linedefs.context.entry, lines);
+  viewer::showLinedefs(linedefs.dialogue, linedefs.reader, linedefs.context.entry, lines);
   EXPECT_EQ(linedefs.console.transcript,
             warningFor("LINEDEFS") + "EXITS :  0       ENDS :  1       CRUSHERS :  0       TELEPORTERS :  0 \n"
                                      "DOORS :\n");
 
   PageFixture sectors(wadbuilder::sectorsLump({wadbuilder::Sector{.special = 224}}), "SECTORS", 52);
-  mapscout::showSectors(sectors.dialogue, sectors.reader, sectors.context.entry, lines);
+  viewer::showSectors(sectors.dialogue, sectors.reader, sectors.context.entry, lines);
   EXPECT_EQ(sectors.console.transcript, warningFor("SECTORS") + "MOVERS :  1 \n");
 }
 

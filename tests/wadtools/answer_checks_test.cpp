@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "wadtools/dialogue.h"
+#include "wadtools/answer_parsing.h"
+#include "wadtools/name_checks.h"
+
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/scripted_console.h"
+#include "wadtools/answer_parsing.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 

@@ -9,7 +9,10 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
+#include "wadtools/byte_source.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
+#include "wadtools/wad_choice.h"
 
 namespace {
 

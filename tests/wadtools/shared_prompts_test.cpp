@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tests/support/scripted_console.h"
-#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
+#include "wadtools/shared_prompts.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ using wadtools::ProgramEnd;
 
 const std::string kTextPrompt = "FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ? ";
 const std::string kWadPrompt = "File to be examined (.WAD): ? ";
-const std::string kViewerPrompt = "WAD File to be examined (.WAD): ? ";
 const std::string kAnotherPrompt = "DO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)";
 
 std::string textBanner(const std::string& textName, const std::string& wadPath) {
@@ -104,23 +103,7 @@ TEST(AskWadName, QuitAndEndOfInputEndTheProgram) {
     Dialogue dialogue(console);
     PassNames names;
     EXPECT_THROW(wadtools::askWadName(dialogue, names), ProgramEnd);
-    ScriptedConsole viewer(answers);
-    Dialogue viewerDialogue(viewer);
-    EXPECT_THROW(wadtools::askViewerWadName(viewerDialogue, names), ProgramEnd);
   }
-}
-
-TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
-  ScriptedConsole console({"NOPE", "same"});
-  Dialogue dialogue(console);
-  PassNames names;
-  names.previousWad = "C:\\WADS\\Hexen.wad";
-  wadtools::WadChoice choice = wadtools::askViewerWadName(dialogue, names);
-  EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
-  EXPECT_EQ(choice.displayName, "HEXEN.WAD");
-  EXPECT_EQ(console.transcript,
-            "Hexen version of MAPSCOUT\n\n\n\n" + kViewerPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" +
-                "Hexen version of MAPSCOUT\n\nNOPE\n\n" + kViewerPrompt + "same\n");
 }
 
 TEST(AskYesNo, RefusesOtherAnswersWithAToneAndNoMessage) {

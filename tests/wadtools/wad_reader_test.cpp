@@ -12,6 +12,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
 #include "tools/wad_builder.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 #include "wadtools/wad_examination.h"
 

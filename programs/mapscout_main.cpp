@@ -1,4 +1,5 @@
 #include "viewer/viewer_flow.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/program_main.h"
 
 int main(int argc, char** argv) {
@@ -8,5 +9,5 @@ int main(int argc, char** argv) {
       "mode, classes and skills meets on every map, with the map's exits, doors, movers\n"
       "and REJECT size, paced slow (every directory entry listed), medium or fast."};
   return wadtools::programMain(argc, argv, info,
-                               [](wadtools::Dialogue& dialogue) { mapscout::ViewerFlow::run(dialogue); });
+                               [](wadtools::Dialogue& dialogue) { viewer::ViewerFlow::run(dialogue); });
 }

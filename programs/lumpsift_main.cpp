@@ -1,7 +1,7 @@
-#include "export/copy_map_info.h"
+#include "export/export_handlers.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/pass_flow.h"
 #include "wadtools/program_main.h"
-#include "wadtools/wad_examination.h"
 
 int main(int argc, char** argv) {
   const wadtools::ProgramInfo info{
@@ -14,14 +14,7 @@ int main(int argc, char** argv) {
     program.banner = "LUMPSIFT for Hexen";
     program.beforeFirstWad = [](wadtools::Dialogue& d, bool) { d.say(""); };
     program.handlers = [&dialogue, &writer](const std::string& textFile) {
-      wadtools::LumpHandlers handlers;
-      handlers.onMapInfo = [&dialogue, &writer, textFile](wadtools::WadReader& reader, wadtools::WadContext& context) {
-        lumpsift::copyMapInfo(dialogue, reader, context, writer, textFile);
-      };
-      handlers.afterEntry = [&dialogue](wadtools::WadReader&, wadtools::WadContext& context) {
-        wadtools::showEntryName(dialogue, context.entry);
-      };
-      return handlers;
+      return exporter::exportHandlers(dialogue, writer, textFile);
     };
     wadtools::runPasses(dialogue, program);
   });

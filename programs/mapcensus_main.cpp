@@ -1,4 +1,5 @@
 #include "census/census_handlers.h"
+#include "wadtools/dialogue.h"
 #include "wadtools/pass_flow.h"
 #include "wadtools/program_main.h"
 

@@ -6,7 +6,7 @@
 
 #include "wadtools/wad_reader.h"
 
-namespace census {
+namespace testing_support {
 
 // One lump in a memory file, after a few other bytes so that its offset
 // matters. `claimedSize` lets the entry claim more bytes than the file holds.
@@ -24,4 +24,4 @@ struct LumpFixture {
   }
 };
 
-}  // namespace census
+}  // namespace testing_support

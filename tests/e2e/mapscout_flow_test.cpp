@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
-#include "tests/viewer/mapscout_screens.h"
+#include "tests/support/mapscout_screens.h"
 #include "tools/wad_builder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/export/lumpsift_screens.h"
+#include "tests/support/lumpsift_screens.h"
 #include "tests/support/program_run.h"
 #include "tools/wad_builder.h"
 

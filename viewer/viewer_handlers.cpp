@@ -1,0 +1,57 @@
+#include "viewer/viewer_handlers.h"
+
+#include "viewer/line_sector_view.h"
+#include "viewer/map_page_view.h"
+#include "wadtools/dialogue.h"
+#include "wadtools/number_text.h"
+#include "wadtools/wad_reader.h"
+
+namespace viewer {
+
+using wadtools::Dialogue;
+using wadtools::WadContext;
+using wadtools::WadReader;
+
+wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
+                                      const census::ExaminationOptions& options, census::ThingCensus& things,
+                                      census::LineCensus& lines) {
+  // Medium and fast wait after every section; slow waits after every entry instead.
+  auto sectionPause = [&dialogue, &pace] {
+    if (pace != ViewPace::slow) viewerPause(dialogue);
+  };
+  wadtools::LumpHandlers handlers;
+  handlers.beforeEntry = [&dialogue, &pace](WadReader&, WadContext& context) {
+    if (pace == ViewPace::fast) return;
+    const wadtools::DirectoryEntry& entry = context.entry;
+    dialogue.say(wadtools::printedNumber(entry.offset) + "  " + wadtools::printedNumber(entry.size) + "  " +
+                 wadtools::shownName(entry.name));
+  };
+  handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
+  handlers.onThings = [&, sectionPause](WadReader& reader, WadContext& context) {
+    MapPageView::show(dialogue, reader, context, options, things);
+    sectionPause();
+  };
+  handlers.onLinedefs = [&, sectionPause](WadReader& reader, WadContext& context) {
+    showLinedefs(dialogue, reader, context.entry, lines);
+    sectionPause();
+  };
+  // REJECT and MAPINFO bring no section: medium only waits, fast shows a line first.
+  handlers.onReject = [&dialogue, &pace](WadReader&, WadContext& context) {
+    if (pace == ViewPace::fast) showReject(dialogue, context.entry);
+    if (pace != ViewPace::slow) viewerPause(dialogue);
+  };
+  handlers.onSectors = [&, sectionPause](WadReader& reader, WadContext& context) {
+    showSectors(dialogue, reader, context.entry, lines);
+    sectionPause();
+  };
+  handlers.onMapInfo = [&dialogue, &pace](WadReader&, WadContext&) {
+    if (pace == ViewPace::fast) showMapinfo(dialogue);
+    if (pace != ViewPace::slow) viewerPause(dialogue);
+  };
+  handlers.afterEntry = [&dialogue, &pace](WadReader&, WadContext&) {
+    if (pace == ViewPace::slow) viewerPause(dialogue);
+  };
+  return handlers;
+}
+
+}  // namespace viewer

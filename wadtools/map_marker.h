@@ -1,0 +1,17 @@
+#pragma once
+
+#include "wadtools/lump_name.h"
+
+namespace wadtools {
+
+// The map a WAD's later lumps belong to, from the last marker entry.
+struct MapMarker {
+  int episode = 0;
+  int mission = 0;
+  int mapNumber = 0;
+
+  // "MAP07" sets the map number, "E2M3" the episode and mission.
+  void decode(const LumpName& name);
+};
+
+}  // namespace wadtools

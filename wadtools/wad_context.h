@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wadtools/directory_entry.h"
+#include "wadtools/map_marker.h"
+
+namespace wadtools {
+
+// The state of the WAD being examined, shared by the walk and the handlers.
+struct WadContext {
+  std::string path;
+  std::string displayName;
+  WadHeader header;
+  DirectoryEntry entry;
+  MapMarker marker;
+  int mapSequence = 1;
+  uint64_t length = 0;
+
+  void resetPerWad() {
+    header = WadHeader{};
+    marker = MapMarker{};
+    mapSequence = 1;
+  }
+};
+
+}  // namespace wadtools
