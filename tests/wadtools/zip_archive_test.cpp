@@ -377,6 +377,18 @@ TEST(ZipArchive, ZipBombStopsAtTheBound) {
   }
 }
 
+TEST(ZipArchive, TemporaryFileThatCannotBeMadeIsAnErrorValue) {
+  TempDir folder;
+  UnpackLimits limits;
+  limits.inMemoryBytes = 0;
+  limits.temporaryFolder = folder.file("no such folder");
+  auto opened = openBytes(zipBytes(folder, {{"maps/MAP01.wad", sampleWad()}}), limits);
+  ASSERT_TRUE(opened.archive) << opened.damage;
+  wadtools::UnpackedEntry entry = opened.archive->unpack(opened.archive->entries().at(0));
+  EXPECT_FALSE(entry.source);
+  EXPECT_EQ(entry.damage, "CANNOT UNPACK ENTRY -- TEMPORARY FILE: NO SUCH FILE OR DIRECTORY");
+}
+
 // Archive bytes whose reads fail once `failing` is set, as a bad disk would.
 class FailingSource : public wadtools::ByteSource {
  public:
