@@ -31,6 +31,7 @@ uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
 std::optional<std::string> WadReader::damage(const WadHeader& header) const {
   if (length() < 12) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
+  if (!header.marked) return "DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)";
   if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
     return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
   }
@@ -41,9 +42,10 @@ std::optional<std::string> WadReader::damage(const WadHeader& header) const {
 }
 
 WadHeader WadReader::readHeader() {
-  uint8_t bytes[8] = {};
-  read(4, bytes);
-  return WadHeader{le32(bytes), le32(bytes + 4)};
+  uint8_t bytes[12] = {};
+  read(0, bytes);
+  bool marked = (std::memcmp(bytes, "IWAD", 4) == 0 || std::memcmp(bytes, "PWAD", 4) == 0);
+  return WadHeader{marked, le32(bytes + 4), le32(bytes + 8)};
 }
 
 uint8_t WadReader::byteAt(uint64_t offset) {
