@@ -8,7 +8,11 @@ int main(int argc, char** argv) {
       "MAPCENSUS",
       "Hexen version of MAPCENSUS: counts, for every map of a WAD or of every WAD\n"
       "named in a saved DIR /W listing, what a player of the chosen mode, classes and\n"
-      "skills meets, shows the things census and appends the whole census to a text file."};
+      "skills meets, shows the things census and appends the whole census to a text\n"
+      "file.",
+      "the text file, then a WAD or a saved DIR /W listing, then the player mode,\n"
+      "classes and skill levels. SAME at the text-file or WAD question stands for the\n"
+      "name of the last pass; QUIT ends the program at most questions."};
   return wadtools::programMain(argc, argv, info, [](wadtools::Dialogue& dialogue) {
     wadtools::ReportWriter writer;
     census::ExaminationOptions options;

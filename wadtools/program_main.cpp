@@ -1,5 +1,6 @@
 #include "wadtools/program_main.h"
 
+#include <cctype>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -9,15 +10,29 @@
 
 namespace wadtools {
 
+namespace {
+
+void showHelp(const ProgramInfo& info) {
+  std::string page(info.name);
+  for (char& c : page) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::cout << info.usage << "\n\n"
+            << "Started with no arguments, it asks on the console, one answer per line, for\n"
+            << info.dialogue << "\n"
+            << "Start it in the folder that holds your WADs: names are found as on DOS\n"
+            << "(C:\\WADS\\MAP.WAD), in any letter case.\n\n"
+            << "Exit status: 0 a normal end (QUIT, no more files, the end of input),\n"
+            << "1 a file that cannot be opened, read or written, 2 a bad command line.\n"
+            << "More in: man " << page << "\n";
+}
+
+}  // namespace
+
 int programMain(int argc, char** argv, const ProgramInfo& info, const std::function<void(Dialogue&)>& run) {
   std::ios::sync_with_stdio(false);
   if (argc > 1) {
     std::string argument = argv[1];
     if (argc == 2 && argument == "--help") {
-      std::cout << info.usage << "\n\n"
-                << "Everything is asked on the console, one answer per line.\n"
-                << "SAME at the text-file or WAD question stands for the name of the last pass;\n"
-                << "QUIT ends the program at most questions.\n";
+      showHelp(info);
       return 0;
     }
     if (argc == 2 && argument == "--version") {

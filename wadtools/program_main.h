@@ -8,13 +8,14 @@
 namespace wadtools {
 
 struct ProgramInfo {
-  std::string_view name;   // "MAPCENSUS"
-  std::string_view usage;  // what the program does, for --help
+  std::string_view name;      // "MAPCENSUS"
+  std::string_view usage;     // what the program does, for --help
+  std::string_view dialogue;  // what its console dialogue asks, for --help
 };
 
 // The main of every program: the command line, a terminal console, and the
-// exit status (0 normal end, 1 a file that cannot be opened or written,
-// 2 a bad command line).
+// exit status (0 normal end, 1 a file that cannot be opened, read or
+// written, 2 a bad command line).
 int programMain(int argc, char** argv, const ProgramInfo& info,
                 const std::function<void(Dialogue&)>& run);
 
