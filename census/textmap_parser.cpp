@@ -1,7 +1,9 @@
 #include "census/textmap_parser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -43,21 +45,22 @@ enum Name : uint8_t {
   twosidedField,
 };
 
-constexpr uint32_t hashStart = 2166136261u;
-constexpr uint32_t hashStep(uint32_t hash, uint8_t c) { return (hash ^ c) * 16777619u; }
-
+// From the length and three of the bytes: taken once per name, not per byte,
+// and enough to tell the known names apart.
 constexpr uint32_t hashOf(std::string_view text) {
-  uint32_t hash = hashStart;
-  for (char c : text) hash = hashStep(hash, static_cast<uint8_t>(c));
-  return hash;
+  if (text.empty()) return 0;
+  auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(text[at])); };
+  return static_cast<uint32_t>(text.size()) * 0x9E3779B1u ^ byte(0) * 0x85EBCA77u ^ byte(text.size() - 1) * 0xC2B2AE3Du ^
+         byte(text.size() / 2) * 0x27D4EB2Fu;
 }
 
 struct NameSlot {
   std::string_view text;
+  uint32_t hash = 0;
   Name name = unknownName;
 };
 
-constexpr size_t kNameSlots = 128;
+constexpr size_t kNameSlots = 256;
 
 // The known names by hash, open addressing: one hash and a compare per name read.
 constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
@@ -76,7 +79,7 @@ constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
   for (const auto& [text, name] : names) {
     size_t at = hashOf(text) % kNameSlots;
     while (table[at].name != unknownName) at = (at + 1) % kNameSlots;
-    table[at] = NameSlot{text, name};
+    table[at] = NameSlot{text, hashOf(text), name};
   }
   return table;
 }
@@ -87,12 +90,16 @@ Name lookUp(std::string_view text, uint32_t hash) {
   for (size_t at = hash % kNameSlots;; at = (at + 1) % kNameSlots) {
     const NameSlot& slot = kNameTable[at];
     if (slot.name == unknownName) return unknownName;
-    if (slot.text == text) return slot.name;
+    if (slot.hash == hash && slot.text.size() == text.size()) {
+      size_t i = 0;
+      while (i < text.size() && text[i] == slot.text[i]) ++i;
+      if (i == text.size()) return slot.name;
+    }
   }
 }
 
 // Byte classes, looked up once per byte.
-enum : uint8_t { spaceByte = 1, nameStartByte = 2, nameByte = 4, wordStopByte = 8 };
+enum : uint8_t { spaceByte = 1, nameStartByte = 2, nameByte = 4, wordStopByte = 8, stringStopByte = 16 };
 
 constexpr std::array<uint8_t, 256> buildClasses() {
   std::array<uint8_t, 256> classes{};
@@ -101,6 +108,7 @@ constexpr std::array<uint8_t, 256> buildClasses() {
   for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
   for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
   classes['_'] = nameStartByte | nameByte;
+  for (int c : {'"', '\\', '\n'}) classes[static_cast<size_t>(c)] |= stringStopByte;
   for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = nameByte;
   return classes;
 }
@@ -268,27 +276,49 @@ bool TextmapParser::sendNamespace(std::string_view name) {
   return true;
 }
 
+bool TextmapParser::toNextToken(const uint8_t*& position, const uint8_t* end, Lex& lex) {
+  const uint8_t* p = position;
+  uint64_t lineFeeds = lineFeeds_;
+  bool valid = true;
+  while (p < end) {
+    uint8_t c = *p;
+    if ((kClasses[c] & spaceByte) != 0) {
+      lineFeeds += c == '\n';
+      ++p;
+      continue;
+    }
+    lineFeeds_ = lineFeeds;
+    valid = startToken(c, lex);
+    if (!valid) break;
+    ++p;
+    if (lex != Lex::space || phase_ != Phase::parsing) break;
+  }
+  if (valid) lineFeeds_ = lineFeeds;
+  position = p;
+  return valid;
+}
+
 void TextmapParser::feed(std::span<const uint8_t> bytes) {
   const uint8_t* p = bytes.data();
   const uint8_t* const end = p + bytes.size();
+  // Held in a local for the loop; each token's end goes straight on to the next
+  // token, so most bytes never pass through the dispatch below.
+  Lex lex = lex_;
   while (p < end && phase_ == Phase::parsing) {
-    switch (lex_) {
+    switch (lex) {
       case Lex::space:
-        while (p < end && (kClasses[*p] & spaceByte) != 0) lineFeeds_ += *p++ == '\n';
-        if (p == end) break;
-        if (!startToken(*p)) return fail();
-        ++p;
+        if (!toNextToken(p, end, lex)) return fail();
         break;
       case Lex::slash:
         if (*p == '/' || *p == '*') {
-          lex_ = *p == '/' ? Lex::lineComment : Lex::blockComment;
+          lex = *p == '/' ? Lex::lineComment : Lex::blockComment;
           ++p;
         } else if (expect_ == Expect::value || expect_ == Expect::globalValue) {
           // A bare value may hold a '/'.
           wordLength_ = 0;
           wordCut_ = false;
           appendToWord('/');
-          lex_ = Lex::word;
+          lex = Lex::word;
         } else {
           return fail();
         }
@@ -298,89 +328,114 @@ void TextmapParser::feed(std::span<const uint8_t> bytes) {
         if (p < end) {
           ++lineFeeds_;
           ++p;
-          lex_ = Lex::space;
+          lex = Lex::space;
         }
         break;
       case Lex::blockComment:
         while (p < end && *p != '*') lineFeeds_ += *p++ == '\n';
         if (p < end) {
           ++p;
-          lex_ = Lex::blockCommentStar;
+          lex = Lex::blockCommentStar;
         }
         break;
       case Lex::blockCommentStar:
         if (*p == '/') {
-          lex_ = Lex::space;
+          lex = Lex::space;
         } else if (*p != '*') {
           lineFeeds_ += *p == '\n';
-          lex_ = Lex::blockComment;
+          lex = Lex::blockComment;
         }
         ++p;
         break;
-      case Lex::name:
+      case Lex::name: {
+        // Locals, so the loop keeps them in registers.
+        size_t length = nameLength_;
         while (p < end && (kClasses[*p] & nameByte) != 0) {
           uint8_t c = lowered(*p++);
-          nameHash_ = hashStep(nameHash_, c);
-          if (nameLength_ < kNameCap) name_[nameLength_] = static_cast<char>(c);
-          ++nameLength_;
+          if (length < kNameCap) name_[length] = static_cast<char>(c);
+          ++length;
         }
-        if (p < end) {
-          endName();
-          lex_ = Lex::space;
-        }
+        nameLength_ = length;
+        if (p == end) break;
+        endName();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
         break;
-      case Lex::word:
+      }
+      case Lex::word: {
+        // Most values are of fields the parser does not keep: they are only stepped over.
+        const bool kept = field_ != unknownName;
+        bool ended = false;
         while (p < end) {
           uint8_t c = *p;
           if ((kClasses[c] & wordStopByte) != 0) {
-            endWord();
-            lex_ = Lex::space;
+            ended = true;
             break;
           }
           ++p;
           if (c == '/') {
-            lex_ = Lex::wordSlash;
+            lex = Lex::wordSlash;
             break;
           }
-          appendToWord(c);
+          if (!kept) continue;
+          if (wordLength_ < kWordCap) {
+            word_[wordLength_++] = static_cast<char>(c);
+          } else {
+            appendToWord(c);
+          }
         }
+        if (!ended) break;
+        endWord();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
         break;
+      }
       case Lex::wordSlash:
         if (*p == '/' || *p == '*') {
           endWord();
-          lex_ = *p == '/' ? Lex::lineComment : Lex::blockComment;
+          lex = *p == '/' ? Lex::lineComment : Lex::blockComment;
           ++p;
         } else {
           appendToWord('/');
-          lex_ = Lex::word;
+          lex = Lex::word;
         }
         break;
-      case Lex::string:
+      case Lex::string: {
+        bool ended = false;
         while (p < end) {
           uint8_t c = *p++;
+          if ((kClasses[c] & stringStopByte) == 0) {
+            if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
+            continue;
+          }
           if (c == '"') {
-            endString();
-            lex_ = Lex::space;
+            ended = true;
             break;
           }
           if (c == '\\') {
-            lex_ = Lex::stringEscape;
+            lex = Lex::stringEscape;
             break;
           }
-          lineFeeds_ += c == '\n';
+          ++lineFeeds_;
           if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
         }
+        if (!ended) break;
+        endString();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
         break;
+      }
       case Lex::stringEscape: {
         // The escaped byte stands for itself.
         uint8_t c = *p++;
         lineFeeds_ += c == '\n';
         if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
-        lex_ = Lex::string;
+        lex = Lex::string;
         break;
       }
     }
   }
+  lex_ = lex;
 }
 
 void TextmapParser::finish() {
@@ -410,9 +465,9 @@ void TextmapParser::finish() {
   if (phase_ == Phase::parsing && expect_ != Expect::statement) fail();
 }
 
-bool TextmapParser::startToken(uint8_t c) {
+bool TextmapParser::startToken(uint8_t c, Lex& lex) {
   if (c == '/') {
-    lex_ = Lex::slash;
+    lex = Lex::slash;
     return true;
   }
   switch (expect_) {
@@ -421,8 +476,7 @@ bool TextmapParser::startToken(uint8_t c) {
       if ((kClasses[c] & nameStartByte) != 0) {
         name_[0] = static_cast<char>(lowered(c));
         nameLength_ = 1;
-        nameHash_ = hashStep(hashStart, lowered(c));
-        lex_ = Lex::name;
+        lex = Lex::name;
         return true;
       }
       if (expect_ == Expect::field && c == '}') {
@@ -454,14 +508,14 @@ bool TextmapParser::startToken(uint8_t c) {
       if (c == '"') {
         string_.clear();
         keepString_ = field_ == namespaceName;
-        lex_ = Lex::string;
+        lex = Lex::string;
         return true;
       }
       if ((kClasses[c] & wordStopByte) != 0) return false;
       wordLength_ = 0;
       wordCut_ = false;
       appendToWord(c);
-      lex_ = Lex::word;
+      lex = Lex::word;
       return true;
     case Expect::globalEnd:
     case Expect::fieldEnd:
@@ -478,12 +532,7 @@ bool TextmapParser::startToken(uint8_t c) {
 }
 
 void TextmapParser::appendToWord(uint8_t c) {
-  // Leading zeros say only "octal": two are enough, so a long run of them does not cut the word.
-  if (c == '0' && wordLength_ >= 2 && word_[wordLength_ - 1] == '0' && word_[wordLength_ - 2] == '0') {
-    if (wordLength_ == 2) return;
-    char before = word_[wordLength_ - 3];
-    if (before == '+' || before == '-' || before == 'x' || before == 'X') return;
-  }
+  if (wordLength_ == kWordCap && !wordCut_) compactLeadingZeros();
   if (wordLength_ < kWordCap) {
     word_[wordLength_++] = static_cast<char>(c);
   } else {
@@ -491,9 +540,22 @@ void TextmapParser::appendToWord(uint8_t c) {
   }
 }
 
+void TextmapParser::compactLeadingZeros() {
+  // After a sign and a 0x, leading zeros say only "octal": two are as good as a long run.
+  size_t from = word_[0] == '+' || word_[0] == '-' ? 1 : 0;
+  if (from + 1 < wordLength_ && word_[from] == '0' && (word_[from + 1] == 'x' || word_[from + 1] == 'X')) {
+    from += 2;
+  }
+  size_t zeros = 0;
+  while (from + zeros < wordLength_ && word_[from + zeros] == '0') ++zeros;
+  if (zeros <= 2) return;
+  std::memmove(word_ + from + 2, word_ + from + zeros, wordLength_ - from - zeros);
+  wordLength_ -= zeros - 2;
+}
+
 void TextmapParser::endName() {
   std::string_view text(name_, nameLength_ <= kNameCap ? nameLength_ : 0);
-  Name name = nameLength_ <= kNameCap ? lookUp(text, nameHash_) : unknownName;
+  Name name = nameLength_ <= kNameCap ? lookUp(text, hashOf(text)) : unknownName;
   if (expect_ == Expect::statement) {
     statementName_ = name;
     expect_ = Expect::equalsOrBrace;

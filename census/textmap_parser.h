@@ -45,9 +45,15 @@ class TextmapParser {
   // What the grammar takes next.
   enum class Expect : uint8_t { statement, equalsOrBrace, globalValue, globalEnd, field, equals, value, fieldEnd };
 
-  // Handles the first byte of a token; false when it is a syntax error.
-  bool startToken(uint8_t c);
+  // Handles the first byte of a token, setting `lex` to what follows;
+  // false when it is a syntax error.
+  bool startToken(uint8_t c, Lex& lex);
+  // Steps over blanks and one-byte tokens to the start of a longer token or
+  // the end of the bytes; false at a syntax error.
+  bool toNextToken(const uint8_t*& p, const uint8_t* end, Lex& lex);
   void appendToWord(uint8_t c);
+  // Makes room in a full word by dropping leading zeros beyond two.
+  void compactLeadingZeros();
   void endName();
   void endWord();
   void endString();
@@ -69,10 +75,9 @@ class TextmapParser {
   // The namespace statement's value was a string, now in `string_`.
   bool pendingNamespace_ = false;
 
-  // The current name, lower-cased, and its hash; `nameLength_` counts past the cap.
+  // The current name, lower-cased; `nameLength_` counts past the cap.
   char name_[kNameCap];
   size_t nameLength_ = 0;
-  uint32_t nameHash_ = 0;
   // The name that opened the statement, the open block's kind and the
   // field being assigned, each 0 when the parser does not keep it.
   uint8_t statementName_ = 0;
