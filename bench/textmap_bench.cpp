@@ -92,8 +92,8 @@ int main(int argc, char** argv) {
     std::printf("TEXTMAP census: %.1f MiB (%zu copies of a %.2f MiB map), %d runs\n", mib,
                 (textmap.size() - head.size()) / blocks.size(), static_cast<double>(map.size()) / (1024.0 * 1024.0),
                 runs);
-    std::printf("  median %.1f ms, fastest %.1f ms, %.0f MiB/s (check %llu)\n", median, times.front(),
-                mib / (median / 1000.0), static_cast<unsigned long long>(check));
+    std::printf("  median %.1f ms, fastest %.1f ms, %.0f MiB/s, %.1f ms per 10 MiB (check %llu)\n", median,
+                times.front(), mib / (median / 1000.0), median * 10.0 / mib, static_cast<unsigned long long>(check));
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "textmap_bench: %s\n", failure.what());
     return 1;
