@@ -55,10 +55,9 @@ class TextmapParser {
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
   void endName();
+  // Sets the current field from the value just read.
   void endWord();
   void endString();
-  // A value of the current field, from a word or a string.
-  void applyWord();
   void openBlock();
   void closeBlock();
   bool sendNamespace(std::string_view name);
@@ -90,7 +89,6 @@ class TextmapParser {
   // The namespace's text, the only string kept.
   std::string string_;
   bool keepString_ = false;
-  bool valueIsString_ = false;
 
   TextmapThing thing_;
   TextmapLinedef linedef_;
