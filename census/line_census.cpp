@@ -36,32 +36,40 @@ constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 
 }  // namespace
 
-void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+// The count each kind of line adds to.
+constexpr std::array<uint32_t LineCensus::*, 6> kKindCounts = {&LineCensus::uncounted, &LineCensus::exits,
+                                                               &LineCensus::ends,      &LineCensus::crushers,
+                                                               &LineCensus::teleporters, &LineCensus::uncounted};
+
+void LineCensus::beginLinedefs() {
+  exits = ends = crushers = teleporters = uncounted = 0;
   lockedKeys.fill(false);
+}
+
+void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
   // Counted by kind without a branch per line: most lines have no special.
-  std::array<uint32_t, 6> byKind{};
-  forEachRecord(reader, entry, kLinedefRecordSize, [&](std::span<const uint8_t> record) {
+  LineKind kind = kLineKinds[special];
+  ++(this->*kKindCounts[static_cast<size_t>(kind)]);
+  if (kind == LineKind::lockedDoor && fourthArgument >= 1 && fourthArgument <= kKeyCount) {
+    lockedKeys[fourthArgument] = true;
+  }
+}
+
+void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+  beginLinedefs();
+  forEachRecord(reader, entry, kLinedefRecordSize, [this](std::span<const uint8_t> record) {
     if (record.size() <= kSpecialOffset) return;
-    LineKind kind = kLineKinds[record[kSpecialOffset]];
-    ++byKind[static_cast<size_t>(kind)];
     // A damaged last record whose key byte lies past the lump's end names no key.
-    if (kind == LineKind::lockedDoor && record.size() > kKeyArgumentOffset) {
-      uint8_t key = record[kKeyArgumentOffset];
-      if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
-    }
+    uint8_t key = record.size() > kKeyArgumentOffset ? record[kKeyArgumentOffset] : 0;
+    addLinedef(record[kSpecialOffset], key);
   });
-  exits = byKind[static_cast<size_t>(LineKind::exit)];
-  ends = byKind[static_cast<size_t>(LineKind::end)];
-  crushers = byKind[static_cast<size_t>(LineKind::crusher)];
-  teleporters = byKind[static_cast<size_t>(LineKind::teleporter)];
 }
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
-  movers = 0;
+  beginSectors();
   forEachRecord(reader, entry, kSectorRecordSize, [this](std::span<const uint8_t> record) {
     if (record.size() < kSectorRecordSize) return;
-    uint8_t special = record[kSectorSpecialOffset];
-    if (special > 200 && special < 225) ++movers;
+    addSector(record[kSectorSpecialOffset]);
   });
 }
 

@@ -22,6 +22,17 @@ struct LineCensus {
   // lockedKeys[k] for key number k = 1 … 11; index 0 is unused.
   std::array<bool, kKeyCount + 1> lockedKeys{};
   uint32_t movers = 0;
+  // Where the lines that count nothing are tallied, so adding a line needs no branch.
+  uint32_t uncounted = 0;
+
+  // One rule per record, whatever the map's format: a lump's scan or a
+  // TEXTMAP's blocks start with begin… and add their records one by one.
+  void beginLinedefs();
+  // A line's special and fourth argument; the argument matters only to a locked door.
+  void addLinedef(uint8_t special, uint8_t fourthArgument);
+  void beginSectors() { movers = 0; }
+  // A sector's special: only its low byte is tested.
+  void addSector(uint8_t specialLowByte) { movers += specialLowByte > 200 && specialLowByte < 225; }
 
   // Counts the 16-byte linedef records of the lump, a trailing partial one
   // included as far as its bytes lie inside the lump.

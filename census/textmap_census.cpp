@@ -1,0 +1,116 @@
+#include "census/textmap_census.h"
+
+#include <array>
+#include <span>
+
+#include "census/textmap_parser.h"
+
+namespace census {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (c != lower[i]) return false;
+  }
+  return true;
+}
+
+// The flags bit each presence field sets, in ThingPresence order.
+constexpr std::array<uint16_t, 11> kPresenceBits = {0x0001, 0x0001, 0x0002, 0x0004, 0x0004, 0x0020,
+                                                    0x0040, 0x0080, 0x0100, 0x0200, 0x0400};
+
+// Only asks for the namespace.
+struct NamespaceProbe : TextmapSink {
+  bool hexen = false;
+
+  bool onNamespace(std::string_view name) override {
+    hexen = isHexenNamespace(name);
+    return false;
+  }
+};
+
+}  // namespace
+
+bool isHexenNamespace(std::string_view name) {
+  return equalsIgnoringCase(name, "hexen") || equalsIgnoringCase(name, "zdoom");
+}
+
+uint16_t hexenThingFlags(const TextmapThing& thing) {
+  uint16_t flags = 0;
+  for (size_t field = 0; field < kPresenceBits.size(); ++field) {
+    if ((thing.presence >> field & 1u) != 0) flags = static_cast<uint16_t>(flags | kPresenceBits[field]);
+  }
+  return flags;
+}
+
+TextmapTally::TextmapTally(const ExaminationOptions& options, ThingCensus& things, LineCensus& lines,
+                           TextmapSink* also)
+    : selection_(ThingFilter::selectionFor(options)), things_(things), lines_(lines), also_(also) {}
+
+bool TextmapTally::onNamespace(std::string_view name) {
+  hexen_ = isHexenNamespace(name);
+  if (also_ != nullptr) also_->onNamespace(name);
+  return hexen_;
+}
+
+void TextmapTally::onThing(const TextmapThing& thing) {
+  if (also_ != nullptr) also_->onThing(thing);
+  if (thing.type < 0 || thing.type > 0xFFFF) return;
+  things_.tally(ThingRecord{static_cast<uint16_t>(thing.type), hexenThingFlags(thing)}, selection_);
+}
+
+void TextmapTally::onLinedef(const TextmapLinedef& line) {
+  if (also_ != nullptr) also_->onLinedef(line);
+  if (line.special < 0 || line.special > 0xFF) return;
+  // A fourth argument that no byte can hold names no key.
+  uint8_t key = line.arg3 >= 0 && line.arg3 <= 0xFF ? static_cast<uint8_t>(line.arg3) : 0;
+  lines_.addLinedef(static_cast<uint8_t>(line.special), key);
+}
+
+void TextmapTally::onSidedef(const TextmapSidedef& side) {
+  if (also_ != nullptr) also_->onSidedef(side);
+}
+
+void TextmapTally::onVertex(const TextmapVertex& vertex) {
+  if (also_ != nullptr) also_->onVertex(vertex);
+}
+
+void TextmapTally::onSector(const TextmapSector& sector) {
+  if (also_ != nullptr) also_->onSector(sector);
+  // The low byte, as a binary map's 16-bit special holds it; for a negative value its two's complement.
+  lines_.addSector(static_cast<uint8_t>(static_cast<uint64_t>(sector.special) & 0xFF));
+}
+
+TextmapOutcome tallyTextmap(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+                            const ExaminationOptions& options, ThingCensus& things, LineCensus& lines,
+                            TextmapSink* also) {
+  lines.beginLinedefs();
+  lines.beginSectors();
+  TextmapTally tally(options, things, lines, also);
+  TextmapParser parser(tally);
+  reader.forEachChunk(entry, 1, [&parser](std::span<const uint8_t> chunk) { parser.feed(chunk); });
+  parser.finish();
+  return TextmapOutcome{tally.hexen(), parser.errorLine()};
+}
+
+bool textmapIsHexen(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+  NamespaceProbe probe;
+  TextmapParser parser(probe);
+  const wadtools::LumpExtent extent = reader.extentOf(entry);
+  // The namespace comes first; a small piece at a time reads little more than that.
+  std::array<uint8_t, 4096> piece;
+  for (uint64_t done = 0; done < extent.available && !parser.stopped() && !parser.errorLine();) {
+    size_t wanted = static_cast<size_t>(std::min<uint64_t>(piece.size(), extent.available - done));
+    size_t got = reader.read(extent.offset + done, std::span<uint8_t>(piece.data(), wanted));
+    if (got == 0) break;
+    parser.feed(std::span<const uint8_t>(piece.data(), got));
+    done += got;
+  }
+  return probe.hexen;
+}
+
+}  // namespace census
