@@ -50,36 +50,68 @@ const std::string& headingLine(CatalogueRow row) {
 }
 
 std::string lastCharacters(int64_t value, size_t count) {
-  std::string text = wadtools::numberText(value);
-  return text.size() > count ? text.substr(text.size() - count) : text;
+  wadtools::NumberBuffer buffer;
+  std::string_view text = wadtools::numberTextIn(buffer, value);
+  return std::string(text.size() > count ? text.substr(text.size() - count) : text);
+}
+
+void appendCountLine(std::string& out, const ThingCensus& census, int group, CatalogueRow row) {
+  // Where this line starts in `out`: the columns count from there.
+  const size_t lineStart = out.size();
+  for (const CatalogueSlot& slot : ThingCatalogue::slots(row)) {
+    ConsoleColumn column = columnOf(slot);
+    out.append(lineStart + static_cast<size_t>(column.start - 1) - out.size(), ' ');
+    // A wide number keeps its last digits, so it never runs into the next column.
+    wadtools::NumberBuffer buffer;
+    std::string_view text = wadtools::numberTextIn(buffer, census.count(group, slot));
+    out.append(text.size() > column.width ? text.substr(text.size() - column.width) : text);
+  }
+  out += '\n';
 }
 
 void showCountLine(wadtools::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row) {
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(row)) {
-    ConsoleColumn column = columnOf(slot);
-    dialogue.tabTo(column.start);
-    // A wide number keeps its last digits, so it never runs into the next column.
-    dialogue.sayInline(lastCharacters(census.count(group, slot), column.width));
+  std::string line;
+  appendCountLine(line, census, group, row);
+  dialogue.sayMade(line);
+}
+
+void appendMapLines(std::string& out, const wadtools::MapMarker& marker) {
+  if (marker.episode > 0) {
+    out += 'E';
+    out += lastCharacters(marker.episode, 1);
+    out += 'M';
+    out += lastCharacters(marker.mission, 1);
+    out += '\n';
   }
-  dialogue.say("");
+  if (marker.mapNumber > 0 && marker.mapNumber < 10) {
+    out += "MAP0";
+    out += lastCharacters(marker.mapNumber, 1);
+    out += '\n';
+  } else if (marker.mapNumber > 9) {
+    out += "MAP";
+    out += lastCharacters(marker.mapNumber, 2);
+    out += '\n';
+  }
 }
 
 void showMapLines(wadtools::Dialogue& dialogue, const wadtools::MapMarker& marker) {
-  if (marker.episode > 0) {
-    dialogue.say("E" + lastCharacters(marker.episode, 1) + "M" + lastCharacters(marker.mission, 1));
-  }
-  if (marker.mapNumber > 0 && marker.mapNumber < 10) {
-    dialogue.say("MAP0" + lastCharacters(marker.mapNumber, 1));
-  } else if (marker.mapNumber > 9) {
-    dialogue.say("MAP" + lastCharacters(marker.mapNumber, 2));
+  std::string lines;
+  appendMapLines(lines, marker);
+  if (!lines.empty()) dialogue.sayMade(lines);
+}
+
+void appendKeyLetters(std::string& out, const ThingCensus& census, int group) {
+  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::keys)) {
+    if (census.count(group, slot) > 0) {
+      out += ' ';
+      out += slot.heading;
+    }
   }
 }
 
 std::string keyLetters(const ThingCensus& census, int group) {
   std::string letters;
-  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::keys)) {
-    if (census.count(group, slot) > 0) letters += " " + std::string(slot.heading);
-  }
+  appendKeyLetters(letters, census, group);
   return letters;
 }
 

@@ -29,13 +29,18 @@ const std::string& headingLine(CatalogueRow row);
 // 1, 5, … 73 four wide; for ITEMS 1, 4, … 58 three wide and XMR at 61 four
 // wide. A slot shows the last characters of its number that fit.
 void showCountLine(wadtools::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row);
+// The same line, ended by '\n', appended to a block of made lines (Dialogue::sayMade).
+void appendCountLine(std::string& out, const ThingCensus& census, int group, CatalogueRow row);
 
 // The episode line ("E2M3") and the map line ("MAP07"), each only when the
 // marker holds its number.
 void showMapLines(wadtools::Dialogue& dialogue, const wadtools::MapMarker& marker);
+// The same lines, each ended by '\n', appended to a block of made lines.
+void appendMapLines(std::string& out, const wadtools::MapMarker& marker);
 
 // " S F": a blank and the letter of every key present in the group.
 std::string keyLetters(const ThingCensus& census, int group);
+void appendKeyLetters(std::string& out, const ThingCensus& census, int group);
 
 // The group's skill names of the chosen classes, F, C, M in turn, between ", ".
 std::string skillNames(int group, int classChoice);

@@ -1,6 +1,7 @@
 #include "census/line_census.h"
 
-#include "census/lump_records.h"
+#include <algorithm>
+
 #include "wadtools/number_text.h"
 #include "wadtools/wad_reader.h"
 
@@ -34,6 +35,34 @@ constexpr std::array<LineKind, 256> buildLineKinds() {
 
 constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 
+// A lump's line counts are gathered in one 64-bit word, a 16-bit lane each
+// for exits, ends, crushers and teleporters, emptied before a lane could fill.
+constexpr unsigned kLaneBits = 16;
+constexpr uint64_t kLaneMask = 0xFFFF;
+constexpr size_t kLinesPerEmptying = 0xFFFF;
+
+// What a line of each special adds to the word.
+constexpr std::array<uint64_t, 256> kKindLaneSteps = [] {
+  std::array<uint64_t, 256> steps{};
+  for (size_t special = 0; special < 256; ++special) {
+    switch (kLineKinds[special]) {
+      case LineKind::exit: steps[special] = 1; break;
+      case LineKind::end: steps[special] = uint64_t{1} << kLaneBits; break;
+      case LineKind::crusher: steps[special] = uint64_t{1} << 2 * kLaneBits; break;
+      case LineKind::teleporter: steps[special] = uint64_t{1} << 3 * kLaneBits; break;
+      default: break;
+    }
+  }
+  return steps;
+}();
+
+// The bit of the key a locked door's fourth argument names; 0 for none.
+constexpr std::array<uint32_t, 256> kKeyBits = [] {
+  std::array<uint32_t, 256> bits{};
+  for (int key = 1; key <= kKeyCount; ++key) bits[static_cast<size_t>(key)] = uint32_t{1} << key;
+  return bits;
+}();
+
 }  // namespace
 
 // The count each kind of line adds to.
@@ -57,19 +86,45 @@ void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
 
 void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginLinedefs();
-  forEachRecord(reader, entry, kLinedefRecordSize, [this](std::span<const uint8_t> record) {
-    if (record.size() <= kSpecialOffset) return;
+  uint32_t keyBits = 0;
+  reader.forEachChunk(entry, kLinedefRecordSize, [&](std::span<const uint8_t> chunk) {
+    const uint8_t* p = chunk.data();
+    size_t records = chunk.size() / kLinedefRecordSize;
+    while (records > 0) {
+      size_t batch = std::min(records, kLinesPerEmptying);
+      // The counts in lanes of one register and the keys as bits: no branch
+      // and no memory write per line.
+      uint64_t lanes = 0;
+      for (const uint8_t* end = p + batch * kLinedefRecordSize; p != end; p += kLinedefRecordSize) {
+        uint8_t special = p[kSpecialOffset];
+        lanes += kKindLaneSteps[special];
+        keyBits |= kKeyBits[p[kKeyArgumentOffset]] & (0u - uint32_t{special == kLockedDoorSpecial});
+      }
+      exits += static_cast<uint32_t>(lanes & kLaneMask);
+      ends += static_cast<uint32_t>(lanes >> kLaneBits & kLaneMask);
+      crushers += static_cast<uint32_t>(lanes >> 2 * kLaneBits & kLaneMask);
+      teleporters += static_cast<uint32_t>(lanes >> 3 * kLaneBits & kLaneMask);
+      records -= batch;
+    }
     // A damaged last record whose key byte lies past the lump's end names no key.
-    uint8_t key = record.size() > kKeyArgumentOffset ? record[kKeyArgumentOffset] : 0;
-    addLinedef(record[kSpecialOffset], key);
+    size_t rest = chunk.size() % kLinedefRecordSize;
+    if (rest > kSpecialOffset) addLinedef(p[kSpecialOffset], rest > kKeyArgumentOffset ? p[kKeyArgumentOffset] : 0);
   });
+  for (int key = 1; key <= kKeyCount; ++key) {
+    if (keyBits >> key & 1u) lockedKeys[static_cast<size_t>(key)] = true;
+  }
 }
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginSectors();
-  forEachRecord(reader, entry, kSectorRecordSize, [this](std::span<const uint8_t> record) {
-    if (record.size() < kSectorRecordSize) return;
-    addSector(record[kSectorSpecialOffset]);
+  reader.forEachChunk(entry, kSectorRecordSize, [&](std::span<const uint8_t> chunk) {
+    uint32_t counted = 0;
+    const uint8_t* p = chunk.data() + kSectorSpecialOffset;
+    // Whole records only: a trailing part of one is no sector.
+    for (size_t k = chunk.size() / kSectorRecordSize; k > 0; --k, p += kSectorRecordSize) {
+      counted += static_cast<uint8_t>(*p - 201) < 24;
+    }
+    movers += counted;
   });
 }
 

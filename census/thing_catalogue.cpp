@@ -68,19 +68,37 @@ struct Weights {
   std::array<int, 3> armor{};
 };
 
+// Pages of the type table: one empty, then one per high byte that holds a
+// catalogued type.
+constexpr size_t kTypePages = 6;
+
 struct Tables {
   std::array<CatalogueSlot, ThingCatalogue::slotCount> slots{};
   std::array<Weights, ThingCatalogue::slotCount> weights{};
   std::array<size_t, 7> rowStarts{};  // first slot of each row, then the end
-  // Slot index of every 16-bit type, kNone for types counted nowhere.
-  std::array<uint8_t, 65536> slotOfType{};
+  // Slot index of every 16-bit type, slotCount for types counted nowhere, in
+  // two steps: the high byte picks a page of 256 types, the low byte the
+  // slot. The catalogued types fill five pages; every other high byte shares
+  // page 0, which holds no slot. 1.75 KiB in all, so it stays in the L1 cache.
+  std::array<uint8_t, 256> pageOfHighByte{};
+  std::array<std::array<uint8_t, 256>, kTypePages> pages{};
 };
 
-constexpr uint8_t kNone = 0xFF;
+constexpr uint8_t kNone = ThingCatalogue::slotCount;
 
 constexpr Tables buildTables() {
   Tables tables;
-  tables.slotOfType.fill(kNone);
+  for (auto& page : tables.pages) page.fill(kNone);
+  size_t pagesUsed = 1;
+  // Counts nowhere unless a type set below says so.
+  auto place = [&](uint16_t type, uint8_t index) {
+    size_t high = type >> 8;
+    if (tables.pageOfHighByte[high] == 0) {
+      // One high byte too many would index past `pages`, which stops the build.
+      tables.pageOfHighByte[high] = static_cast<uint8_t>(pagesUsed++);
+    }
+    tables.pages[tables.pageOfHighByte[high]][type & 0xFF] = index;
+  };
   size_t index = 0;
   for (size_t row = 0; row < kRowEntries.size(); ++row) {
     tables.rowStarts[row] = index;
@@ -94,7 +112,7 @@ constexpr Tables buildTables() {
       slot.typeCount = given.secondType != 0 ? 2 : 1;
       slot.index = static_cast<int>(index);
       tables.weights[index] = Weights{given.health, given.armor};
-      for (int t = 0; t < slot.typeCount; ++t) tables.slotOfType[slot.types[static_cast<size_t>(t)]] = static_cast<uint8_t>(index);
+      for (int t = 0; t < slot.typeCount; ++t) place(slot.types[static_cast<size_t>(t)], static_cast<uint8_t>(index));
       ++index;
     }
   }
@@ -108,9 +126,13 @@ static_assert(kTables.rowStarts[6] == ThingCatalogue::slotCount, "the catalogue 
 
 }  // namespace
 
+int ThingCatalogue::slotIndexOf(uint16_t type) {
+  return kTables.pages[kTables.pageOfHighByte[type >> 8]][type & 0xFF];
+}
+
 const CatalogueSlot* ThingCatalogue::slotOf(uint16_t type) {
-  uint8_t index = kTables.slotOfType[type];
-  return index == kNone ? nullptr : &kTables.slots[index];
+  int index = slotIndexOf(type);
+  return index == slotCount ? nullptr : &kTables.slots[static_cast<size_t>(index)];
 }
 
 std::span<const CatalogueSlot> ThingCatalogue::slots(CatalogueRow row) {

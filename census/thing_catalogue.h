@@ -31,6 +31,9 @@ inline constexpr int slotCount = 94;
 
 // The slot that counts a type, or nullptr for a type counted nowhere.
 const CatalogueSlot* slotOf(uint16_t type);
+// The same as an index, slotCount for a type counted nowhere: for loops that
+// count without a branch.
+int slotIndexOf(uint16_t type);
 // The slots of a row in position order.
 std::span<const CatalogueSlot> slots(CatalogueRow row);
 // Every slot, rows in report order; slot.index is its place here.

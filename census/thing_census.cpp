@@ -1,6 +1,8 @@
 #include "census/thing_census.h"
 
-#include "census/lump_records.h"
+#include <algorithm>
+#include <array>
+
 #include "wadtools/wad_reader.h"
 
 namespace census {
@@ -8,18 +10,84 @@ namespace census {
 namespace {
 
 constexpr size_t kThingRecordSize = 20;
+constexpr size_t kSlotsAndNone = ThingCatalogue::slotCount + 1;
+
+// The filter reads flag bits 0 to 10 only.
+constexpr size_t kFilterFlags = 2048;
+constexpr uint16_t kFilterFlagMask = kFilterFlags - 1;
+
+// A lump's counts are gathered three to a 64-bit word, one 21-bit lane per
+// group, so each thing costs one addition; the lanes are emptied into the
+// census before they could fill.
+constexpr unsigned kLaneBits = 21;
+constexpr uint64_t kLaneMask = (uint64_t{1} << kLaneBits) - 1;
+constexpr size_t kRecordsPerEmptying = size_t{1} << (kLaneBits - 1);
+
+// What one thing adds to its slot's word, by its group mask.
+constexpr std::array<uint64_t, 8> kLaneSteps = [] {
+  std::array<uint64_t, 8> steps{};
+  for (size_t groups = 0; groups < 8; ++groups) {
+    for (unsigned g = 0; g < 3; ++g) steps[groups] |= uint64_t{(groups >> g) & 1u} << (kLaneBits * g);
+  }
+  return steps;
+}();
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+// The group mask of every value of the flag bits the filter reads, for one
+// option set. Kept while the options stay the same: every lump of a pass.
+struct GroupTable {
+  bool built = false;
+  ThingSelection selection;
+  std::array<uint8_t, kFilterFlags> groups{};
+};
+
+const std::array<uint8_t, kFilterFlags>& groupTableFor(const ThingSelection& selection) {
+  thread_local GroupTable table;
+  const ThingSelection& held = table.selection;
+  if (!table.built || held.modeBit != selection.modeBit || held.classMask != selection.classMask ||
+      held.chosenGroups != selection.chosenGroups) {
+    for (size_t flags = 0; flags < kFilterFlags; ++flags) {
+      table.groups[flags] = ThingFilter::groupsFor(static_cast<uint16_t>(flags), selection).bits;
+    }
+    table.selection = selection;
+    table.built = true;
+  }
+  return table.groups;
+}
 
 }  // namespace
 
 void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
                             const ExaminationOptions& options) {
-  const ThingSelection selection = ThingFilter::selectionFor(options);
-  forEachRecord(reader, context.entry, kThingRecordSize, [&](std::span<const uint8_t> record) {
-    if (record.size() < kThingRecordSize) return;
-    tally(ThingRecord{le16(record.data() + 10), le16(record.data() + 12)}, selection);
+  const std::array<uint8_t, kFilterFlags>& groupsOf = groupTableFor(ThingFilter::selectionFor(options));
+  std::array<uint64_t, kSlotsAndNone> lanes{};
+  size_t sinceEmptied = 0;
+  auto empty = [&] {
+    for (size_t slot = 0; slot < ThingCatalogue::slotCount; ++slot) {
+      for (unsigned g = 0; g < 3; ++g) counts[g][slot] += static_cast<uint32_t>((lanes[slot] >> (kLaneBits * g)) & kLaneMask);
+    }
+    lanes.fill(0);
+    sinceEmptied = 0;
+  };
+  // Whole records only; a trailing part of one is no thing.
+  reader.forEachChunk(context.entry, kThingRecordSize, [&](std::span<const uint8_t> chunk) {
+    const uint8_t* p = chunk.data();
+    size_t records = chunk.size() / kThingRecordSize;
+    while (records > 0) {
+      size_t batch = std::min(records, kRecordsPerEmptying - sinceEmptied);
+      // No branch per thing: uncatalogued types count in the spare slot, and
+      // a thing in no group adds 0.
+      for (const uint8_t* end = p + batch * kThingRecordSize; p != end; p += kThingRecordSize) {
+        size_t slot = static_cast<size_t>(ThingCatalogue::slotIndexOf(le16(p + 10)));
+        lanes[slot] += kLaneSteps[groupsOf[le16(p + 12) & kFilterFlagMask]];
+      }
+      records -= batch;
+      sinceEmptied += batch;
+      if (sinceEmptied == kRecordsPerEmptying) empty();
+    }
   });
+  empty();
 }
 
 void ThingCensus::tally(ThingRecord thing, const ThingSelection& selection) {

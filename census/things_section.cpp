@@ -13,29 +13,28 @@ namespace census {
 
 namespace {
 
+using wadtools::appendNumberField;
 using wadtools::Dialogue;
-using wadtools::numberText;
-using wadtools::printedNumber;
 using wadtools::ReportWriter;
 
-// In the file the heading lines of the four-wide rows end in one more blank.
-void writeFileHeadingLine(ReportWriter& writer, CatalogueRow row) {
-  writer.writeText(headingLine(row));
-  if (row != CatalogueRow::items) writer.writeText(" ");
+// The last digit of a number's text ("0" for 0).
+char lastDigit(int64_t value) {
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  return static_cast<char>('0' + magnitude % 10);
 }
-
-std::string lastCharacter(int64_t value) { return lastCharacters(value, 1); }
 
 uint32_t startCount(const ThingCensus& census, int group, int position) {
   return census.count(group, ThingCatalogue::slots(CatalogueRow::starts)[static_cast<size_t>(position - 1)]);
 }
 
 // Counts too wide for their field show as pluses in the file.
-void writeCountField(ReportWriter& writer, uint32_t count, size_t width) {
-  if (width == 3) {
-    writer.writeField(count < 100 ? numberText(count) : " ++", 3);
+void appendCountField(std::string& out, uint32_t count, size_t width) {
+  if (width == 3 && count >= 100) {
+    out += " ++";
+  } else if (width == 4 && count >= 1000) {
+    out += " +++";
   } else {
-    writer.writeField(count < 1000 ? numberText(count) : " +++", 4);
+    appendNumberField(out, count, width);
   }
 }
 
@@ -43,103 +42,123 @@ size_t fileWidthOf(const CatalogueSlot& slot) {
   return slot.row == CatalogueRow::items && slot.position <= 20 ? 3 : 4;
 }
 
-void writeMarkers(ReportWriter& writer, const ExaminationOptions& options) {
-  std::string markers = playerMarkers(options);
-  for (size_t at = 0; at < markers.size(); at += 2) writer.writeField(std::string_view(markers).substr(at, 2), 2);
-}
-
-void writeMapLabel(ReportWriter& writer, const wadtools::MapMarker& marker) {
-  if (lastCharacter(marker.episode) != "0") {
-    writer.writeField(" E", 2);
-    writer.writeField(lastCharacter(marker.episode), 1);
-    writer.writeField("M", 1);
-    writer.writeField(lastCharacter(marker.mission), 1);
+void appendMapLabel(std::string& out, const wadtools::MapMarker& marker) {
+  if (lastDigit(marker.episode) != '0') {
+    out += " E";
+    out += lastDigit(marker.episode);
+    out += 'M';
+    out += lastDigit(marker.mission);
   }
   if (marker.mapNumber != 0) {
-    std::string number = numberText(marker.mapNumber);
-    writer.writeField(" MAP", 4);
-    writer.writeField(marker.mapNumber > 9 ? number.substr(1, 1) : "0", 1);
-    writer.writeField(lastCharacter(marker.mapNumber), 1);
+    wadtools::NumberBuffer buffer;
+    std::string_view number = wadtools::numberTextIn(buffer, marker.mapNumber);
+    out += " MAP";
+    out += marker.mapNumber > 9 ? number[1] : '0';
+    out += lastDigit(marker.mapNumber);
   }
-  writer.endLine();
+  out += "\r\n";
 }
 
-void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, const ExaminationOptions& options,
-                    const ThingCensus& census, int group) {
-  writer.endLine();
-  writeMarkers(writer, options);
-  writer.writeText(context.displayName);
-  writer.endLine();
-  writeMapLabel(writer, context.marker);
+// The block of one group as the file holds it, built whole and handed to the
+// writer at once.
+void appendFileBlock(std::string& out, const wadtools::WadContext& context, const ExaminationOptions& options,
+                     const ThingCensus& census, int group) {
+  out += "\r\n";
+  out += playerMarkers(options);
+  out += context.displayName;
+  out += "\r\n";
+  appendMapLabel(out, context.marker);
 
-  writer.writeField("SKILL: ", 7);
-  writer.writeText(skillNames(group, options.classChoice));
-  writer.endLine();
+  out += "SKILL: ";
+  out += skillNames(group, options.classChoice);
+  out += "\r\n";
 
   // The starts are cut to their field like any text, without the plus form.
-  writer.writeField("COOP STARTS: ", 13);
+  out += "COOP STARTS: ";
   for (int position = 1; position <= 4; ++position) {
-    writer.writeField(" " + std::to_string(position) + ": ", 4);
-    writer.writeField(numberText(startCount(census, group, position)), 4);
+    out += ' ';
+    out += static_cast<char>('0' + position);
+    out += ": ";
+    appendNumberField(out, startCount(census, group, position), 4);
   }
-  writer.writeField(" DEATHMATCH STAR", 16);
-  writer.writeField("TS: ", 4);
-  writer.writeField(numberText(startCount(census, group, 5)), 4);
-  writer.endLine();
+  out += " DEATHMATCH STARTS: ";
+  appendNumberField(out, startCount(census, group, 5), 4);
+  out += "\r\n";
 
   for (const CountedRow& counted : countedRows()) {
-    writer.writeText(counted.name);
-    writer.endLine();
-    writeFileHeadingLine(writer, counted.row);
-    writer.endLine();
+    out += counted.name;
+    out += "\r\n";
+    // In the file the heading lines of the four-wide rows end in one more blank.
+    out += headingLine(counted.row);
+    if (counted.row != CatalogueRow::items) out += ' ';
+    out += "\r\n";
     for (const CatalogueSlot& slot : ThingCatalogue::slots(counted.row)) {
-      writeCountField(writer, census.count(group, slot), fileWidthOf(slot));
+      appendCountField(out, census.count(group, slot), fileWidthOf(slot));
     }
-    writer.endLine();
+    out += "\r\n";
   }
 
-  writer.writeField("KEYS :", 6);
-  writer.writeText(keyLetters(census, group));
-  writer.endLine();
+  out += "KEYS :";
+  appendKeyLetters(out, census, group);
+  out += "\r\n";
 }
 
-void showConsoleBlock(Dialogue& dialogue, const wadtools::WadContext& context, const ExaminationOptions& options,
-                      const ThingCensus& census, int group) {
-  dialogue.say(playerMarkers(options) + context.displayName);
-  showMapLines(dialogue, context.marker);
+void appendPrintedNumber(std::string& out, int64_t value) {
+  wadtools::NumberBuffer buffer;
+  out += wadtools::numberTextIn(buffer, value);
+  out += ' ';
+}
+
+// All of the console block but its first line, which holds the WAD's name.
+void appendConsoleLines(std::string& out, const wadtools::WadContext& context, const ExaminationOptions& options,
+                        const ThingCensus& census, int group) {
+  appendMapLines(out, context.marker);
   for (int playerClass = 0; playerClass < 3; ++playerClass) {
     if (includesClass(options.classChoice, playerClass)) {
-      dialogue.say("SKILL:  " + std::string(skillName(group, playerClass)));
+      out += "SKILL:  ";
+      out += skillName(group, playerClass);
+      out += '\n';
     }
   }
 
-  dialogue.say("STARTS");
-  std::string starts = " COOP STARTS: 1: " + printedNumber(startCount(census, group, 1));
+  out += "STARTS\n COOP STARTS: 1: ";
+  appendPrintedNumber(out, startCount(census, group, 1));
   for (int position = 2; position <= 4; ++position) {
-    starts += " " + std::to_string(position) + ": " + printedNumber(startCount(census, group, position));
+    out += ' ';
+    out += static_cast<char>('0' + position);
+    out += ": ";
+    appendPrintedNumber(out, startCount(census, group, position));
   }
-  starts += " DEATHMATCH STARTS : " + printedNumber(startCount(census, group, 5));
-  dialogue.say(starts);
+  out += " DEATHMATCH STARTS : ";
+  appendPrintedNumber(out, startCount(census, group, 5));
+  out += '\n';
 
   for (const CountedRow& counted : countedRows()) {
-    dialogue.say(counted.name);
-    dialogue.say(headingLine(counted.row));
-    showCountLine(dialogue, census, group, counted.row);
+    out += counted.name;
+    out += '\n';
+    out += headingLine(counted.row);
+    out += '\n';
+    appendCountLine(out, census, group, counted.row);
   }
 
-  dialogue.say("KEYS:" + keyLetters(census, group));
+  out += "KEYS:";
+  appendKeyLetters(out, census, group);
+  out += '\n';
 }
 
-void writeTotalsLine(ReportWriter& writer, const ExaminationOptions& options, const ThingCensus& census,
-                     int group) {
-  writer.writeField("HEALTH IN % =", 13);
-  writer.writeField(" ", 1);
-  writer.writeField(numberText(census.health(group)), 7);
-  writer.writeField("", 4);
-  writer.writeField("ARMOR #", 7);
-  writer.writeField(" ", 1);
-  writer.writeField(numberText(census.armor(group, options.myClass)), 7);
-  writer.endLine();
+void appendTotalsLine(std::string& out, const ExaminationOptions& options, const ThingCensus& census, int group) {
+  out += "HEALTH IN % = ";
+  appendNumberField(out, census.health(group), 7);
+  out += "    ARMOR # ";
+  appendNumberField(out, census.armor(group, options.myClass), 7);
+  out += "\r\n";
+}
+
+// Kept between sections, so a block costs no allocation once it has grown.
+std::string& blockBuffer() {
+  thread_local std::string buffer;
+  buffer.clear();
+  return buffer;
 }
 
 }  // namespace
@@ -156,11 +175,20 @@ void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, con
   ++context.mapSequence;
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
+  // The name line is the only one that needs the screen filter.
+  const std::string nameLine = playerMarkers(options) + context.displayName;
   for (int group = 1; group <= 3; ++group) {
     if (chosen.has(group)) {
-      writeFileBlock(writer, context, options, census, group);
-      showConsoleBlock(dialogue, context, options, census, group);
-      writeTotalsLine(writer, options, census, group);
+      std::string& block = blockBuffer();
+      appendFileBlock(block, context, options, census, group);
+      writer.writeText(block);
+      dialogue.say(nameLine);
+      block.clear();
+      appendConsoleLines(block, context, options, census, group);
+      dialogue.sayMade(block);
+      block.clear();
+      appendTotalsLine(block, options, census, group);
+      writer.writeText(block);
     }
     census.resetGroup(group);
   }

@@ -20,29 +20,54 @@ using census::CatalogueSlot;
 namespace ThingCatalogue = census::ThingCatalogue;
 using census::ThingCensus;
 using wadtools::Dialogue;
-using wadtools::printedNumber;
 
-std::string startsLine(const ThingCensus& census, int group) {
+void appendPrintedNumber(std::string& out, int64_t value) {
+  wadtools::NumberBuffer buffer;
+  out += wadtools::numberTextIn(buffer, value);
+  out += ' ';
+}
+
+void appendStartsLine(std::string& out, const ThingCensus& census, int group) {
   auto starts = ThingCatalogue::slots(CatalogueRow::starts);
-  auto shown = [&](size_t position) { return printedNumber(census.count(group, starts[position - 1])); };
-  return "COOP STARTS: 1: " + shown(1) + " 2: " + shown(2) + " 3: " + shown(3) + " 4: " + shown(4) +
-         " DEATHMATCH STARTS " + shown(5);
+  out += "COOP STARTS: 1: ";
+  appendPrintedNumber(out, census.count(group, starts[0]));
+  for (size_t position = 2; position <= 4; ++position) {
+    out += ' ';
+    out += static_cast<char>('0' + position);
+    out += ": ";
+    appendPrintedNumber(out, census.count(group, starts[position - 1]));
+  }
+  out += " DEATHMATCH STARTS ";
+  appendPrintedNumber(out, census.count(group, starts[4]));
+  out += '\n';
 }
 
 void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
               const ThingCensus& census, int group) {
+  // The name line is the only one that needs the screen filter; the rest is
+  // shown at once.
   dialogue.say(census::playerMarkers(options) + context.displayName);
-  census::showMapLines(dialogue, context.marker);
-  dialogue.say("SKILL:  " + census::skillNames(group, options.classChoice));
-  dialogue.say(startsLine(census, group));
+  std::string page;
+  census::appendMapLines(page, context.marker);
+  page += "SKILL:  ";
+  page += census::skillNames(group, options.classChoice);
+  page += '\n';
+  appendStartsLine(page, census, group);
   for (const census::CountedRow& counted : census::countedRows()) {
-    dialogue.say(counted.name);
-    dialogue.say(census::headingLine(counted.row));
-    census::showCountLine(dialogue, census, group, counted.row);
+    page += counted.name;
+    page += '\n';
+    page += census::headingLine(counted.row);
+    page += '\n';
+    census::appendCountLine(page, census, group, counted.row);
   }
-  dialogue.say("KEYS :" + census::keyLetters(census, group));
-  dialogue.say("HEALTH IN % " + printedNumber(census.health(group)) + "      ARMOR # " +
-               printedNumber(census.armor(group, options.myClass)));
+  page += "KEYS :";
+  census::appendKeyLetters(page, census, group);
+  page += "\nHEALTH IN % ";
+  appendPrintedNumber(page, census.health(group));
+  page += "      ARMOR # ";
+  appendPrintedNumber(page, census.armor(group, options.myClass));
+  page += '\n';
+  dialogue.sayMade(page);
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ void Dialogue::say(std::string_view text) {
   flush();
 }
 
+void Dialogue::sayMade(std::string_view lines) {
+  pending_.append(lines);
+  column_ = 1;
+  flush();
+}
+
 void Dialogue::sayInline(std::string_view text) { show(text); }
 
 void Dialogue::tabTo(int column) {

@@ -19,6 +19,10 @@ class Dialogue {
 
   void clearScreen();
   void say(std::string_view text);
+  // Lines the program built itself from its own texts and numbers: printable
+  // ASCII, each line ended by '\n'. They skip the screen filter, which only
+  // names, answers and bytes from files need.
+  void sayMade(std::string_view lines);
   void sayInline(std::string_view text);
   // Blanks up to `column` (1 … 80, larger values count modulo 80); a cursor
   // already past it ends the line first.

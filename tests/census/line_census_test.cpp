@@ -100,6 +100,20 @@ TEST(LineCensusTest, AKeyByteBeyondTheLumpIsNeverRead) {
   EXPECT_EQ(doorKeys(census), "");
 }
 
+TEST(LineCensusTest, CountsLumpsOfMoreLinesThanOneGatheringHolds) {
+  // The counts are gathered 65,535 lines at a time; the lines after that
+  // must add to them, not overflow into the next count.
+  std::vector<Linedef> lines(70000, line(74));
+  for (size_t i = 0; i < lines.size(); i += 7) lines[i] = line(71);
+  lines.back() = line(13, 11);
+  LineCensus census = scannedLines(wadbuilder::linedefsLump(lines));
+  EXPECT_EQ(census.teleporters, 10000u);
+  EXPECT_EQ(census.exits, 59999u);
+  EXPECT_EQ(census.ends, 0u);
+  EXPECT_EQ(census.crushers, 0u);
+  EXPECT_EQ(doorKeys(census), " T");
+}
+
 TEST(LineCensusTest, EachScanStartsFromZero) {
   LineCensus census = scannedLines(wadbuilder::linedefsLump({line(74), line(13, 1)}));
   LumpFixture second(wadbuilder::linedefsLump({line(75)}), "LINEDEFS");

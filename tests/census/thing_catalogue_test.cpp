@@ -63,7 +63,12 @@ TEST(ThingCatalogueTest, CountsExactlyTheListedTypesEachInItsSlot) {
   }
   int counted = 0;
   for (unsigned type = 0; type <= 0xFFFF; ++type) {
-    if (ThingCatalogue::slotOf(static_cast<uint16_t>(type)) == nullptr) continue;
+    const CatalogueSlot* slot = ThingCatalogue::slotOf(static_cast<uint16_t>(type));
+    // The index the tally counts by names the same slot, or the spare one.
+    EXPECT_EQ(ThingCatalogue::slotIndexOf(static_cast<uint16_t>(type)),
+              slot ? slot->index : ThingCatalogue::slotCount)
+        << "type " << type;
+    if (slot == nullptr) continue;
     ++counted;
     EXPECT_TRUE(listed.count(type)) << "type " << type << " is counted but not listed";
   }

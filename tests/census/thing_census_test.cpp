@@ -94,6 +94,38 @@ TEST(ThingCensusTest, CountsRecordsAcrossTheReadersChunks) {
   EXPECT_EQ(census.count(1, slotOf(8030)), 1u);
 }
 
+TEST(ThingCensusTest, FlagBitsAboveTheModeBitsPlayNoPart) {
+  // Bits 11 to 15 set or not, each thing counts as its low eleven bits say.
+  for (uint16_t high : {0x0000, 0x0800, 0xF800}) {
+    ThingCensus census = tallied(wadbuilder::thingsLump({thing(81, static_cast<uint16_t>(high | 0x0222)),
+                                                         thing(81, static_cast<uint16_t>(high | 0x0421)),
+                                                         thing(81, static_cast<uint16_t>(high | 0x0200))}),
+                                 optionsFor(1, 0, 7));
+    // The second thing is deathmatch only; the third has no class bit.
+    EXPECT_EQ(census.count(1, slotOf(81)), 0u) << high;
+    EXPECT_EQ(census.count(2, slotOf(81)), 1u) << high;
+    EXPECT_EQ(census.count(3, slotOf(81)), 0u) << high;
+  }
+}
+
+TEST(ThingCensusTest, CountsALumpOfMoreThingsThanTheTallyGathersAtOnce) {
+  // Past 2^20 things the tally empties its gathered counts into the census
+  // mid-lump; a lost or doubled count shows here. Built raw, it is large.
+  const size_t records = (size_t{1} << 20) + 1000;
+  std::string lump(records * 20, '\0');
+  for (size_t i = 0; i < records; ++i) {
+    // Every thing in groups 1 and 3; every fourth one in group 2 as well.
+    uint16_t flags = i % 4 == 0 ? 0x01E7 : 0x01E5;
+    lump[i * 20 + 10] = 81;
+    lump[i * 20 + 12] = static_cast<char>(flags & 0xFF);
+    lump[i * 20 + 13] = static_cast<char>(flags >> 8);
+  }
+  ThingCensus census = tallied(lump, optionsFor(0, 0, 7));
+  EXPECT_EQ(census.count(1, slotOf(81)), records);
+  EXPECT_EQ(census.count(2, slotOf(81)), (records + 3) / 4);
+  EXPECT_EQ(census.count(3, slotOf(81)), records);
+}
+
 TEST(ThingCensusTest, TotalsHealthAndArmorByOwnClass) {
   std::vector<Thing> things;
   for (uint16_t type : {81, 82, 32, 10120, 8005, 8007, 8006, 8008, 8041}) things.push_back(thing(type, 0x01E7));

@@ -24,4 +24,24 @@ TEST(NumberText, BlankOrMinusThenDigits) {
   }
 }
 
+TEST(NumberText, FieldsAreCutOrFilledToTheirWidth) {
+  struct Case {
+    int64_t value;
+    size_t width;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {7, 4, " 7  "}, {1234, 4, " 123"}, {999, 4, " 999"}, {-45, 2, "-4"}, {0, 0, ""}, {12, 7, " 12    "},
+  };
+  for (const Case& c : cases) {
+    std::string out = "|";
+    wadtools::appendNumberField(out, c.value, c.width);
+    EXPECT_EQ(out, "|" + c.field) << c.value << " in " << c.width;
+  }
+  std::string out;
+  wadtools::appendField(out, "HEALTH", 3);
+  wadtools::appendField(out, "AB", 4);
+  EXPECT_EQ(out, "HEAAB  ");
+}
+
 }  // namespace
