@@ -4,10 +4,13 @@
 Generates its inputs in a temporary folder, runs each program with scripted
 answers several times, and prints median wall time, CPU time and peak resident
 memory, each beside `cat` of the same files. Usage: ./dev bench [--tiny]
-[--runs N] [--maps N] [--wads N]; see bench/README.md.
+[--cold] [--runs N] [--maps N] [--wads N] [--most-maps N] [--many-wads N];
+see bench/README.md.
 """
 
 import argparse
+import ctypes
+import ctypes.util
 import os
 import re
 import shutil
@@ -52,6 +55,8 @@ class Job:
     outputs: list[str] = field(default_factory=list)
     # Checks the screen and the files of the checked run; raises BenchError.
     check: Optional[Callable[[bytes], None]] = None
+    # Files the run reads, relative to cwd: evicted from the page cache before every cold run.
+    inputs: list[str] = field(default_factory=list)
 
 
 def removeOutputs(job: Job) -> None:
@@ -69,9 +74,58 @@ def finished(job: Job, child: subprocess.Popen, err) -> None:
         raise BenchError(f"{job.label}: wrote to standard error: {errors}")
 
 
-def timedRun(job: Job) -> tuple[float, float]:
+PAGE = os.sysconf("SC_PAGE_SIZE")
+_libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+_libc.mmap.restype = ctypes.c_void_p
+_libc.mmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_long]
+_libc.munmap.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+_libc.mincore.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_char_p]
+MAP_FAILED = ctypes.c_void_p(-1).value
+
+
+def residentPages(fd: int, size: int) -> int:
+    """Pages of the open file that are in the page cache (mincore on a map of it, which reads nothing)."""
+    if size == 0:
+        return 0
+    address = _libc.mmap(None, size, 1, 1, fd, 0)  # PROT_READ, MAP_SHARED
+    if address in (None, MAP_FAILED):
+        raise BenchError(f"mmap for mincore: {os.strerror(ctypes.get_errno())}")
+    try:
+        pages = (size + PAGE - 1) // PAGE
+        vector = ctypes.create_string_buffer(pages)
+        if _libc.mincore(address, size, vector) != 0:
+            raise BenchError(f"mincore: {os.strerror(ctypes.get_errno())}")
+        return sum(b & 1 for b in vector.raw)
+    finally:
+        _libc.munmap(address, size)
+
+
+def evict(job: Job) -> None:
+    """Drops the job's input files, and only them, from the page cache, and checks that they are gone."""
+    for name in job.inputs:
+        path = os.path.join(job.cwd, name)
+        fd = os.open(path, os.O_RDONLY)
+        try:
+            size = os.fstat(fd).st_size
+            left = 0
+            # A page being read by someone else can stay; a few tries settle it.
+            for _ in range(5):
+                os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+                left = residentPages(fd, size)
+                if left == 0:
+                    break
+                time.sleep(0.01)
+            if left:
+                raise BenchError(f"{name}: {left} pages stay in the page cache after POSIX_FADV_DONTNEED")
+        finally:
+            os.close(fd)
+
+
+def timedRun(job: Job, cold: bool = False) -> tuple[float, float]:
     """Runs the job once, answers piped in, screen to /dev/null; wall and CPU seconds of the child."""
     removeOutputs(job)
+    if cold:
+        evict(job)
     with tempfile.TemporaryFile() as err, open(os.devnull, "wb") as screen:
         start = time.perf_counter()
         child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err)
@@ -163,8 +217,11 @@ def outputSizes(job: Job) -> list[int]:
     return sizes
 
 
-def measure(job: Job, runs: int, scratch: str, yardstick: Optional[Job] = None) -> Figures:
-    """The checked runs, then the timed runs, each after a timed run of the yardstick."""
+def measure(job: Job, runs: int, scratch: str, yardstick: Optional[Job] = None, cold: bool = False) -> Figures:
+    """The checked runs, then the timed runs, each after a timed run of the yardstick.
+
+    Cold: before every timed run (the yardstick's too) the run's input files are evicted from the
+    page cache, so both read them from disk."""
     if yardstick:
         checkedRun(yardstick, scratch)
     _, peak = checkedRun(job, scratch)
@@ -172,8 +229,8 @@ def measure(job: Job, runs: int, scratch: str, yardstick: Optional[Job] = None) 
     walls, cpus, wallRatios, cpuRatios = [], [], [], []
     for _ in range(runs):
         if yardstick:
-            yardWall, yardCpu = timedRun(yardstick)
-        wall, cpu = timedRun(job)
+            yardWall, yardCpu = timedRun(yardstick, cold)
+        wall, cpu = timedRun(job, cold)
         walls.append(wall)
         cpus.append(cpu)
         if yardstick:
@@ -234,12 +291,11 @@ def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
         expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "n", wad, *OPTION_ANSWERS), CENSUS_LAST, NO, [report],
-               check)
+               check, [wad])
 
 
-def censusListingJob(binary: str, folder: str, wads: int) -> Job:
+def censusListingJob(binary: str, folder: str, wads: int, files: list[str], label: str = "MAPCENSUS listing") -> Job:
     report = os.path.join(folder, "CENSUS.TXT")
-    label = "MAPCENSUS listing"
 
     def check(shown: bytes) -> None:
         endsAt(label, shown, CENSUS_END)
@@ -253,10 +309,10 @@ def censusListingJob(binary: str, folder: str, wads: int) -> Job:
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
-               [report], check)
+               [report], check, files)
 
 
-def siftListingJob(binary: str, folder: str, wads: int) -> Job:
+def siftListingJob(binary: str, folder: str, wads: int, files: list[str]) -> Job:
     copies = os.path.join(folder, "MAPINFO.TXT")
     label = "LUMPSIFT listing"
 
@@ -265,9 +321,10 @@ def siftListingJob(binary: str, folder: str, wads: int) -> Job:
         with open(copies, "rb") as f:
             text = f.read()
         # Each copy: the WAD's name, two empty lines, then the lump, whose first line names the WAD again.
-        expectCount(label, "MAPINFO copies", count(rb"^(W\d{4}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
+        expectCount(label, "MAPINFO copies", count(rb"^(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
 
-    return Job(label, [binary], folder, lines("MAPINFO.TXT", "y", "LISTING.DIR"), CENSUS_LAST, NO, [copies], check)
+    return Job(label, [binary], folder, lines("MAPINFO.TXT", "y", "LISTING.DIR"), CENSUS_LAST, NO, [copies], check,
+               files)
 
 
 def scoutPauses(maps: int) -> int:
@@ -285,11 +342,11 @@ def scoutMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
         expectCount(label, "pauses answered", count(rb"<enter>\? \n", shown), pauses)
 
     answers = lines(wad, *OPTION_ANSWERS, "f") + b"\n" * pauses
-    return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check)
+    return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check, [wad])
 
 
 def catJob(label: str, folder: str, files: list[str]) -> Job:
-    return Job(label, ["cat", *files], folder)
+    return Job(label, ["cat", *files], folder, inputs=files)
 
 
 def generate(tool: str, *args: str) -> None:
@@ -345,6 +402,57 @@ def binaryOf(build: str, relative: str) -> Optional[str]:
     return path if os.access(path, os.X_OK) else None
 
 
+def writebackKib() -> tuple[int, int]:
+    """Dirty and Writeback of /proc/meminfo, in KiB."""
+    values = {}
+    with open("/proc/meminfo") as f:
+        for line in f:
+            key, _, rest = line.partition(":")
+            if key in ("Dirty", "Writeback"):
+                values[key] = int(rest.split()[0])
+    return values.get("Dirty", 0), values.get("Writeback", 0)
+
+
+SETTLE_SECONDS = 30
+
+
+def settle(groups: list[tuple[str, list[str]]]) -> float:
+    """Lets freshly written files reach the state of older ones before anything is timed.
+
+    Right after they were written and synced, reading them is slower for a while (cat of them
+    took 22 to 25 % longer than minutes later), so each file is read through twice and the
+    machine's writeback is waited out. Returns the seconds it took."""
+    start = time.monotonic()
+    os.sync()
+    buffer = bytearray(1 << 20)
+    for _ in range(2):
+        for folder, files in groups:
+            for name in files:
+                with open(os.path.join(folder, name), "rb", buffering=0) as f:
+                    while f.readinto(buffer):
+                        pass
+    os.sync()
+    # Other programs on the machine may write all the while: wait for quiet, not forever.
+    while time.monotonic() - start < SETTLE_SECONDS:
+        dirty, writeback = writebackKib()
+        if writeback == 0 and dirty < 16 * 1024:
+            break
+        time.sleep(0.2)
+    return time.monotonic() - start
+
+
+MEMORY_LIMIT_KIB = 8 * 1024
+
+
+def memoryVerdict(f: Figures) -> str:
+    return f"peak RSS <= 8 MiB: {verdict(f.rss_kib is not None and f.rss_kib <= MEMORY_LIMIT_KIB)}"
+
+
+def listedFiles(wads: int, lowerCase: bool = False) -> list[str]:
+    names = [f"W{w:04d}.WAD" for w in range(1, wads + 1)]
+    return ["LISTING.DIR"] + ([n.lower() for n in names] if lowerCase else names)
+
+
 def runBench(args: argparse.Namespace, scratch: str) -> None:
     build = args.build
     tool = binaryOf(build, "bin/make_bench_wads")
@@ -353,25 +461,40 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     census = binaryOf(build, "bin/mapcensus")
     scout = binaryOf(build, "bin/mapscout")
     sift = binaryOf(build, "bin/lumpsift")
+    cold = args.cold
 
     maps = args.maps
-    scale = sorted({max(1, maps // 4), max(1, maps // 2), maps})
+    # The scaling runs and the long listing are warm runs only: cold, they would read gigabytes per run.
+    scale = [maps] if cold else sorted({max(1, maps // 4), max(1, maps // 2), maps, max(maps, args.most_maps)})
     for m in scale:
         generate(tool, "megawad", os.path.join(scratch, f"MEGA{m}.WAD"), str(m))
     listing = os.path.join(scratch, "wads")
     generate(tool, "listing", listing, str(args.wads))
-    listed = ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, args.wads + 1)]
+    listed = listedFiles(args.wads)
+    many = os.path.join(scratch, "many")
+    manyListed = listedFiles(args.many_wads, lowerCase=True)
+    if not cold:
+        generate(tool, "lower-listing", many, str(args.many_wads))
     mega = f"MEGA{maps}.WAD"
-    # Writing back the freshly generated files would otherwise go on during the first timed runs.
-    os.sync()
+    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale]), (listing, listed)] +
+                     ([] if cold else [(many, manyListed)]))
 
-    print(f"Machine: {machine()}; the programs are single-threaded.")
+    print(f"Machine: {machine()}; the programs are single-threaded; load average "
+          f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
-          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
+          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB)"
+          + ("." if cold else f"; {args.many_wads} more in files of lower-case names "
+                              f"({folderSize(many, manyListed) / MIB:.1f} MiB)."))
     print(f"Figures: medians of {args.runs} timed run(s); each program run follows a timed cat of its files, and "
           "the ratios are medians of those pairs. Every program and every cat ran once untimed first (that run is "
-          "also checked in full), and the generated files were synced to disk before timing, so the page cache is warm, "
-          "no writeback runs meanwhile, and the ratios compare the work done, not disk reads.")
+          f"also checked in full). The generated files were read through twice and writeback waited out "
+          f"({settled:.1f} s) before any timing.")
+    if cold:
+        print("Cold: before every timed run, the program's and cat's alike, the files it reads were evicted from the "
+              "page cache (POSIX_FADV_DONTNEED, checked with mincore), so both read them from disk. "
+              "The long listing and the scaling runs are left out.")
+    else:
+        print("Warm: the files stay in the page cache, so the ratios compare the work done, not disk reads.")
     if args.tiny:
         print("Tiny run: it only shows that the benchmark works; its figures and verdicts mean nothing.")
     print()
@@ -379,37 +502,54 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     report = Report()
     runs = args.runs
     catMega = catJob("cat megawad", scratch, [mega])
-    report.row("cat megawad", measure(catMega, runs, scratch))
+    report.row("cat megawad", measure(catMega, runs, scratch, cold=cold))
     if census:
-        f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch, catMega)
-        report.row("MAPCENSUS megawad", f,
-                   f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
-                   f"peak RSS < 16 MiB: {verdict(f.rss_kib < 16 * 1024)}")
+        f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch, catMega, cold)
+        limit = 0.6 if cold else 0.5
+        report.row("MAPCENSUS megawad", f, f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; {memoryVerdict(f)}")
     else:
         report.skipped("MAPCENSUS megawad", "bin/mapcensus")
     if scout:
-        f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch, catMega)
-        report.row("MAPSCOUT megawad fast", f, f"wall <= 1.5x cat: {verdict(f.wallRatio <= 1.5)}")
+        f = measure(scoutMegawadJob(scout, scratch, mega, maps), runs, scratch, catMega, cold)
+        target = "" if cold else f"wall <= 0.45x cat: {verdict(f.wallRatio <= 0.45)}; "
+        report.row("MAPSCOUT megawad fast", f, target + memoryVerdict(f))
     else:
         report.skipped("MAPSCOUT megawad fast", "bin/mapscout")
 
     catList = catJob("cat listing", listing, listed)
-    report.row("cat listing", measure(catList, runs, scratch))
+    report.row("cat listing", measure(catList, runs, scratch, cold=cold))
+    perWad = None
     if census:
-        f = measure(censusListingJob(census, listing, args.wads), runs, scratch, catList)
-        report.row("MAPCENSUS listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
+        f = measure(censusListingJob(census, listing, args.wads, listed), runs, scratch, catList, cold)
+        target = "" if cold else f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
+        report.row("MAPCENSUS listing", f, target + memoryVerdict(f))
+        perWad = f.wall / args.wads
     else:
         report.skipped("MAPCENSUS listing", "bin/mapcensus")
     if sift:
-        f = measure(siftListingJob(sift, listing, args.wads), runs, scratch, catList)
-        report.row("LUMPSIFT listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
+        f = measure(siftListingJob(sift, listing, args.wads, listed), runs, scratch, catList, cold)
+        target = "" if cold else f"wall <= 0.3x cat: {verdict(f.wallRatio <= 0.3)}; "
+        report.row("LUMPSIFT listing", f, target + memoryVerdict(f))
     else:
         report.skipped("LUMPSIFT listing", "bin/lumpsift")
 
-    print()
-    if not census:
-        print("Scaling: skipped, bin/mapcensus does not exist (not built yet)")
+    if cold or not census:
+        if not census:
+            print("\nLong listing and scaling: skipped, bin/mapcensus does not exist (not built yet)")
         return
+
+    catMany = catJob("cat long listing", many, manyListed)
+    report.row(f"cat {args.many_wads} lower-case", measure(catMany, runs, scratch))
+    label = f"MAPCENSUS {args.many_wads} lower-case"
+    f = measure(censusListingJob(census, many, args.many_wads, manyListed, label), runs, scratch, catMany)
+    manyPerWad = f.wall / args.many_wads
+    growth = manyPerWad / perWad - 1
+    report.row(label, f, f"time per WAD within 20 % of the {args.wads}-WAD run: {verdict(abs(growth) <= 0.20)}; "
+               f"{memoryVerdict(f)}")
+    print(f"time per WAD: {1000 * perWad:.3f} ms in the {args.wads}-WAD listing, {1000 * manyPerWad:.3f} ms in the "
+          f"{args.many_wads}-WAD listing of lower-case names ({100 * growth:+.1f} %)")
+
+    print()
     print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
     perMap = []
@@ -421,37 +561,39 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         memory.append(f.rss_kib)
         print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
               f"{f.wallRatio:>10.2f}")
-    spread = max(perMap) / min(perMap) - 1
-    memorySpread = max(memory) / min(memory) - 1
     walls = [t * m for t, m in zip(perMap, scale)]
-    if len(scale) > 1:
+    print(f"peak RSS at most {mib(max(memory))}: <= 8 MiB: {verdict(max(memory) <= MEMORY_LIMIT_KIB)}")
+    if len(scale) > 2:
         # The slope between sizes leaves out the fixed cost of starting the program and asking its questions.
         slopes = [(walls[i + 1] - walls[i]) / (scale[i + 1] - scale[i]) for i in range(len(scale) - 1)]
         fixed = walls[0] - scale[0] * slopes[0]
         steps = ", ".join(f"{scale[i]} to {scale[i + 1]}: {1000 * slopes[i]:.3f}" for i in range(len(slopes)))
         print(f"marginal cost per map (ms), {steps}; fixed cost about {1000 * fixed:.1f} ms")
-    print(f"time per map spread {100 * spread:.1f} %: flat within 20 %: {verdict(spread <= 0.20)}; "
-          f"peak RSS spread {100 * memorySpread:.1f} %: flat within 20 %: {verdict(memorySpread <= 0.20)}")
-    if len(scale) > 2:
         slopeSpread = max(slopes) / min(slopes) - 1 if min(slopes) > 0 else float("inf")
-        print(f"marginal cost spread {100 * slopeSpread:.1f} %: flat within 20 %: {verdict(slopeSpread <= 0.20)}")
+        print(f"marginal cost spread {100 * slopeSpread:.1f} %: flat within 15 %: {verdict(slopeSpread <= 0.15)}")
 
 
 def options() -> argparse.Namespace:
     parser = argparse.ArgumentParser(description="Benchmark of the three programs (see bench/README.md).")
     parser.add_argument("--build", default="build", help="the Release build folder (default: build)")
     parser.add_argument("--tiny", action="store_true", help="a few maps and WADs, one run: proves the benchmark works")
+    parser.add_argument("--cold", action="store_true",
+                        help="evict the files a run reads from the page cache before every timed run")
     parser.add_argument("--runs", type=int, help="timed runs of each program (default 5; tiny 1)")
     parser.add_argument("--maps", type=int, help="maps of the megawad (default 300; tiny 4)")
     parser.add_argument("--wads", type=int, help="small WADs in the listing (default 2000; tiny 5)")
+    parser.add_argument("--most-maps", type=int, help="maps of the largest megawad of the scaling runs "
+                        "(default 1000; tiny 8)")
+    parser.add_argument("--many-wads", type=int, help="WADs of the long listing of lower-case names "
+                        "(default 20000; tiny 50)")
     args = parser.parse_args()
-    defaults = (1, 4, 5) if args.tiny else (5, 300, 2000)
-    for name, default in zip(("runs", "maps", "wads"), defaults):
+    defaults = (1, 4, 5, 8, 50) if args.tiny else (5, 300, 2000, 1000, 20000)
+    for name, default in zip(("runs", "maps", "wads", "most_maps", "many_wads"), defaults):
         value = getattr(args, name)
         if value is None:
             setattr(args, name, default)
         elif value < 1:
-            parser.error(f"--{name} must be 1 or more")
+            parser.error(f"--{name.replace('_', '-')} must be 1 or more")
     return args
 
 
