@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,7 +32,19 @@ class FileSource : public ByteSource {
     size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), length_ - offset));
     size_t done = 0;
     while (done < wanted) {
-      ssize_t n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
+      ssize_t n = -1;
+      if (!waited_) {
+        // Only from the page cache: a read that would wait tells that the file is not there.
+        iovec piece{out.data() + done, wanted - done};
+        n = ::preadv2(fd_, &piece, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
+        if (n < 0 && errno != EINTR) {
+          // EAGAIN, or a system that cannot tell (EOPNOTSUPP): read as usual from now on.
+          waited_ = true;
+          continue;
+        }
+      } else {
+        n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
+      }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw fileError("read", name_, errno);
       if (n == 0) break;  // the file shrank under us: read as far as it goes
@@ -40,10 +53,19 @@ class FileSource : public ByteSource {
     return done;
   }
 
+  // Advice only: a system that ignores it reads the same bytes, later.
+  void readsScattered() override { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM); }
+  bool waitedForDisk() const override { return waited_; }
+  void willRead(uint64_t offset, uint64_t length) override {
+    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+  }
+
  private:
   int fd_;
   uint64_t length_;
   std::string name_;
+  // A read found bytes that were not in the page cache.
+  bool waited_ = false;
 };
 
 class MemorySource : public ByteSource {

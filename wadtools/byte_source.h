@@ -16,6 +16,14 @@ class ByteSource {
   virtual uint64_t length() const = 0;
   // Copies up to out.size() bytes from `offset`, fewer at the end; returns the count.
   virtual size_t readAt(uint64_t offset, std::span<uint8_t> out) = 0;
+  // Hints for a file's reading from disk; a source in memory needs none.
+  // Reads will jump about: fetch what is read or named below, nothing around it.
+  virtual void readsScattered() {}
+  // These bytes will be read soon: start fetching them now.
+  virtual void willRead(uint64_t /*offset*/, uint64_t /*length*/) {}
+  // Whether a read has had to wait for the disk. Until one has, the file is
+  // in the page cache and hints would only cost time.
+  virtual bool waitedForDisk() const { return false; }
 };
 
 // Which file an open input is, to tell whether two names stand for one file.

@@ -4,6 +4,12 @@
 
 namespace wadtools {
 
+bool readsLump(const LumpHandlers& handlers, const LumpName& name) {
+  return (handlers.onThings && nameStartsWith(name, "THINGS")) ||
+         (handlers.onLinedefs && nameStartsWith(name, "LINEDEFS")) ||
+         (handlers.onSectors && nameStartsWith(name, "SECTORS"));
+}
+
 void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers) {
   const LumpName& name = context.entry.name;
   auto run = [&](const LumpHandler& slot) {

@@ -21,6 +21,10 @@ struct LumpHandlers {
   LumpHandler afterEntry;
 };
 
+// Whether a lump of this name goes to a slot that reads its records (THINGS,
+// LINEDEFS, SECTORS), so the walk can have it fetched ahead.
+bool readsLump(const LumpHandlers& handlers, const LumpName& name);
+
 // Runs the slots of one entry in dispatch order.
 void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers);
 

@@ -12,6 +12,9 @@ namespace {
 constexpr size_t kEntrySize = 16;
 constexpr size_t kChunkBytes = 256 * 1024;
 constexpr uint32_t kLargestValue = 0x7FFFFFFF;
+// How far ahead of the walk the lumps to be read are hinted: enough to keep
+// a disk busy, little enough that the page cache keeps them until they are read.
+constexpr uint64_t kHintAheadBytes = 32 * 1024 * 1024;
 
 uint32_t le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -21,11 +24,15 @@ uint32_t le32(const uint8_t* p) {
 }  // namespace
 
 uint64_t WadReader::open(const std::string& path) {
-  source_ = openFileSource(path);
+  openSource(openFileSource(path));
   return length();
 }
 
-void WadReader::openSource(std::unique_ptr<ByteSource> source) { source_ = std::move(source); }
+void WadReader::openSource(std::unique_ptr<ByteSource> source) {
+  source_ = std::move(source);
+  // From the header on: reading ahead of it would fetch lumps no one reads.
+  if (source_) source_->readsScattered();
+}
 
 void WadReader::close() { source_.reset(); }
 
@@ -68,11 +75,14 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   DirectoryWindow window{buffer, 0, 0};
   // The entries up to this index belong to a map that is not counted.
   uint64_t notHexenEnd = 0;
+  ReadAhead ahead;
   for (uint64_t index = 0; index < count; ++index) {
     const uint8_t* p = entryAt(context.header, window, index);
+    hintAhead(window, handlers, index, ahead);
     context.entry.offset = le32(p);
     context.entry.size = le32(p + 4);
     std::memcpy(context.entry.name.data(), p + 8, 8);
+    if (readsLump(handlers, context.entry.name)) ahead.passed += context.entry.size;
     context.inNotHexenMap = index < notHexenEnd;
     context.notHexenMarker = false;
     if (!context.inNotHexenMap && !isMapLump(context.entry.name) && index + 1 < count) {
@@ -92,6 +102,32 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   }
   context.notHexenMarker = false;
   context.inNotHexenMap = false;
+}
+
+void WadReader::hintAhead(const DirectoryWindow& window, const LumpHandlers& handlers, uint64_t index,
+                          ReadAhead& ahead) {
+  // Entries before a window that moved on were dispatched, not hinted.
+  ahead.next = std::max(ahead.next, index);
+  if (!source_->waitedForDisk()) return;
+  // Lumps that follow each other in the file go in one hint.
+  uint64_t start = 0;
+  uint64_t end = 0;
+  const uint64_t windowEnd = window.first + window.count;
+  for (; ahead.next < windowEnd && ahead.hinted < ahead.passed + kHintAheadBytes; ++ahead.next) {
+    const uint8_t* p = window.bytes.data() + (ahead.next - window.first) * kEntrySize;
+    LumpName name;
+    std::memcpy(name.data(), p + 8, 8);
+    if (!readsLump(handlers, name)) continue;
+    uint64_t offset = le32(p);
+    uint64_t size = le32(p + 4);
+    if (offset != end) {
+      if (end > start) source_->willRead(start, end - start);
+      start = offset;
+    }
+    end = offset + size;
+    ahead.hinted += size;
+  }
+  if (end > start) source_->willRead(start, end - start);
 }
 
 const uint8_t* WadReader::entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index) {

@@ -27,6 +27,8 @@ class WadReader {
  public:
   // Length of the file, 0 when no such file exists. Other failures throw FatalError.
   uint64_t open(const std::string& path);
+  // The source is told that reads will jump about: the walk names the lumps
+  // it will read ahead of reading them.
   void openSource(std::unique_ptr<ByteSource> source);
   void close();
   uint64_t length() const;
@@ -58,6 +60,15 @@ class WadReader {
     uint64_t first = 0;
     size_t count = 0;
   };
+  // The lumps the handlers will read, hinted to the source ahead of the walk
+  // as far as the directory window goes, a bounded number of bytes ahead.
+  struct ReadAhead {
+    uint64_t next = 0;    // the first entry not yet looked at
+    uint64_t hinted = 0;  // bytes hinted so far
+    uint64_t passed = 0;  // bytes of hinted lumps the walk has dispatched
+  };
+  void hintAhead(const DirectoryWindow& window, const LumpHandlers& handlers, uint64_t index, ReadAhead& ahead);
+
   // The 16 bytes of entry `index`, read into the window when it lies outside.
   const uint8_t* entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index);
   LumpName entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index);
