@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -327,6 +328,85 @@ TEST(ForEachChunk, ALumpPastTheEndIsReadUpToTheEndOfTheFile) {
   EXPECT_TRUE(chunksOf(file, 25, 10, 16).chunks.empty());
   EXPECT_TRUE(chunksOf(file, 4, 0, 16).chunks.empty());
   EXPECT_EQ(chunksOf(file, 4, 3, 16).bytes, "456");
+}
+
+// Bytes in memory that note the hints and reads they are given, in order,
+// and say whether a read has waited for the disk.
+class HintedSource : public wadtools::ByteSource {
+ public:
+  HintedSource(std::string bytes, bool waited, std::vector<std::string>& events)
+      : bytes_(std::move(bytes)), waited_(waited), events_(events) {}
+  uint64_t length() const override { return bytes_.size(); }
+  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
+    size_t n = offset >= bytes_.size() ? 0 : std::min<size_t>(out.size(), bytes_.size() - offset);
+    events_.push_back("read " + std::to_string(offset) + "+" + std::to_string(n));
+    std::memcpy(out.data(), bytes_.data() + offset, n);
+    return n;
+  }
+  void readsScattered() override { events_.push_back("scattered"); }
+  void willRead(uint64_t offset, uint64_t length) override {
+    events_.push_back("hint " + std::to_string(offset) + "+" + std::to_string(length));
+  }
+  bool waitedForDisk() const override { return waited_; }
+
+ private:
+  std::string bytes_;
+  bool waited_;
+  std::vector<std::string>& events_;
+};
+
+// The events of a walk whose THINGS, LINEDEFS and SECTORS handlers read their
+// lumps whole; REJECT and MAPINFO have handlers that read nothing.
+std::vector<std::string> hintedWalk(bool waited, bool readSectors) {
+  // Lumps from offset 12 on: MAP01 THINGS@12+40 LINEDEFS@52+32 SIDEDEFS@84+30
+  // SECTORS@114+52 REJECT@166+5 BEHAVIOR MAPINFO@171+10 MAP02 THINGS@181+20
+  // SECTORS@201+26 BEHAVIOR; the BEHAVIOR lumps (empty) make them Hexen maps.
+  wadbuilder::WadBuilder wad;
+  wad.add("MAP01", "").add("THINGS", std::string(40, 't')).add("LINEDEFS", std::string(32, 'l'));
+  wad.add("SIDEDEFS", std::string(30, 'd')).add("SECTORS", std::string(52, 's')).add("REJECT", "rrrrr");
+  wad.add("BEHAVIOR", "").add("MAPINFO", std::string(10, 'i')).add("MAP02", "");
+  wad.add("THINGS", std::string(20, 't')).add("SECTORS", std::string(26, 's')).add("BEHAVIOR", "");
+  std::vector<std::string> events;
+  WadReader reader;
+  reader.openSource(std::make_unique<HintedSource>(wad.bytes(), waited, events));
+  WadContext context;
+  context.header = reader.readHeader();
+  events.clear();
+  auto readWhole = [](WadReader& r, WadContext& c) { r.forEachChunk(c.entry, 1, [](std::span<const uint8_t>) {}); };
+  LumpHandlers handlers;
+  handlers.onThings = readWhole;
+  handlers.onLinedefs = readWhole;
+  if (readSectors) handlers.onSectors = readWhole;
+  handlers.onReject = [](WadReader&, WadContext&) {};
+  handlers.onMapInfo = [](WadReader&, WadContext&) {};
+  reader.walk(context, handlers);
+  return events;
+}
+
+TEST(Walk, HintsTheLumpsItsHandlersReadOnceAReadHasWaitedForTheDisk) {
+  // Lumps that follow each other go in one hint, and every hint comes before
+  // the reads of its lumps.
+  const std::vector<std::string> expected = {"read 227+192",  "hint 12+72",   "hint 114+52", "hint 181+46",
+                                             "read 12+40",    "read 52+32",   "read 114+52", "read 181+20",
+                                             "read 201+26"};
+  EXPECT_EQ(hintedWalk(true, true), expected);
+
+  // Without a SECTORS handler those lumps are neither hinted nor read.
+  const std::vector<std::string> noSectors = {"read 227+192", "hint 12+72", "hint 181+20",
+                                              "read 12+40",   "read 52+32", "read 181+20"};
+  EXPECT_EQ(hintedWalk(true, false), noSectors);
+
+  // A file in the page cache gets no hints at all.
+  const std::vector<std::string> cached = {"read 227+192", "read 12+40",  "read 52+32",
+                                           "read 114+52",  "read 181+20", "read 201+26"};
+  EXPECT_EQ(hintedWalk(false, true), cached);
+}
+
+TEST(WadReaderOpen, ASourceIsToldThatReadsJumpAbout) {
+  std::vector<std::string> events;
+  WadReader reader;
+  reader.openSource(std::make_unique<HintedSource>(headerBytes(0, 12), false, events));
+  EXPECT_EQ(events, std::vector<std::string>{"scattered"});
 }
 
 TEST(WadReaderOpen, MissingFileIsLengthZeroAndCreatesNothing) {
