@@ -40,6 +40,7 @@ class FileSource : public ByteSource {
         if (n < 0 && errno != EINTR) {
           // EAGAIN, or a system that cannot tell (EOPNOTSUPP): read as usual from now on.
           waited_ = true;
+          if (scattered_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
           continue;
         }
       } else {
@@ -53,8 +54,9 @@ class FileSource : public ByteSource {
     return done;
   }
 
-  // Advice only: a system that ignores it reads the same bytes, later.
-  void readsScattered() override { ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM); }
+  // Advice only: a system that ignores it reads the same bytes, later. Given
+  // once a read misses the page cache: a file that is there needs none.
+  void readsScattered() override { scattered_ = true; }
   bool waitedForDisk() const override { return waited_; }
   void willRead(uint64_t offset, uint64_t length) override {
     ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
@@ -66,6 +68,7 @@ class FileSource : public ByteSource {
   std::string name_;
   // A read found bytes that were not in the page cache.
   bool waited_ = false;
+  bool scattered_ = false;
 };
 
 class MemorySource : public ByteSource {

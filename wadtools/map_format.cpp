@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace wadtools {
@@ -12,10 +13,25 @@ constexpr std::array<std::string_view, 17> kMapLumps = {
     "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS", "NODES",  "SECTORS", "REJECT",
     "BLOCKMAP", "BEHAVIOR", "SCRIPTS", "ZNODES", "DIALOGUE", "LEAFS",    "LIGHTS", "MACROS"};
 
+// The eight name bytes as one number, the first byte lowest: the walk tests
+// every entry against the whole list, so each test is one comparison.
+constexpr uint64_t nameWord(std::string_view text) {
+  uint64_t word = 0;
+  for (size_t i = 0; i < 8 && i < text.size(); ++i) word |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * i);
+  return word;
+}
+
+constexpr std::array<uint64_t, kMapLumps.size()> kMapLumpWords = [] {
+  std::array<uint64_t, kMapLumps.size()> words{};
+  for (size_t i = 0; i < kMapLumps.size(); ++i) words[i] = nameWord(kMapLumps[i]);
+  return words;
+}();
+
 }  // namespace
 
 bool isMapLump(const LumpName& name) {
-  return std::any_of(kMapLumps.begin(), kMapLumps.end(), [&](std::string_view lump) { return name == lumpName(lump); });
+  const uint64_t word = nameWord(std::string_view(name.data(), name.size()));
+  return std::find(kMapLumpWords.begin(), kMapLumpWords.end(), word) != kMapLumpWords.end();
 }
 
 bool isHexenRunLump(const LumpName& name) { return name == lumpName("BEHAVIOR"); }
