@@ -119,19 +119,22 @@ InputOpening openInputFile(const std::string& name) {
     return opening;
   }
   // Non-blocking: should the name be swapped for a FIFO meanwhile, the open
-  // still returns at once, and the check below refuses it.
+  // still returns at once, and the length below refuses it.
   int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno != ENOENT) opening.cannotRead = upperReason(errno);
     return opening;
   }
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  // The length of what was opened, told by the file itself rather than by a
+  // second stat: a FIFO or socket has none (ESPIPE) and is refused.
+  off_t end = ::lseek(fd, 0, SEEK_END);
+  if (end < 0) {
     ::close(fd);
     opening.cannotRead = kNotAPlainFile;
     return opening;
   }
   opening.identity = identityFrom(info);
-  opening.source = std::make_unique<FileSource>(fd, static_cast<uint64_t>(info.st_size), name);
+  opening.source = std::make_unique<FileSource>(fd, static_cast<uint64_t>(end), name);
   return opening;
 }
 
