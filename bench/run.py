@@ -518,12 +518,13 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch, cold=cold))
-    perWad = None
+    perWad = perWadCpu = None
     if census:
         f = measure(censusListingJob(census, listing, args.wads, listed), runs, scratch, catList, cold)
         target = "" if cold else f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
         report.row("MAPCENSUS listing", f, target + memoryVerdict(f))
         perWad = f.wall / args.wads
+        perWadCpu = f.cpu / args.wads
     else:
         report.skipped("MAPCENSUS listing", "bin/mapcensus")
     if sift:
@@ -544,20 +545,25 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     f = measure(censusListingJob(census, many, args.many_wads, manyListed, label), runs, scratch, catMany)
     manyPerWad = f.wall / args.many_wads
     growth = manyPerWad / perWad - 1
+    cpuGrowth = (f.cpu / args.many_wads) / perWadCpu - 1
     report.row(label, f, f"time per WAD within 20 % of the {args.wads}-WAD run: {verdict(abs(growth) <= 0.20)}; "
                f"{memoryVerdict(f)}")
     print(f"time per WAD: {1000 * perWad:.3f} ms in the {args.wads}-WAD listing, {1000 * manyPerWad:.3f} ms in the "
-          f"{args.many_wads}-WAD listing of lower-case names ({100 * growth:+.1f} %)")
+          f"{args.many_wads}-WAD listing of lower-case names ({100 * growth:+.1f} %); CPU time per WAD "
+          f"{1000 * perWadCpu:.3f} and {1000 * f.cpu / args.many_wads:.3f} ms ({100 * cpuGrowth:+.1f} %): within 20 %: "
+          f"{verdict(abs(cpuGrowth) <= 0.20)}")
 
     print()
     print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
     perMap = []
+    cpus = []
     memory = []
     for m in scale:
         wad = f"MEGA{m}.WAD"
         f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch, catJob(f"cat {wad}", scratch, [wad]))
         perMap.append(f.wall / m)
+        cpus.append(f.cpu)
         memory.append(f.rss_kib)
         print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
               f"{f.wallRatio:>10.2f}")
@@ -571,6 +577,12 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         print(f"marginal cost per map (ms), {steps}; fixed cost about {1000 * fixed:.1f} ms")
         slopeSpread = max(slopes) / min(slopes) - 1 if min(slopes) > 0 else float("inf")
         print(f"marginal cost spread {100 * slopeSpread:.1f} %: flat within 15 %: {verdict(slopeSpread <= 0.15)}")
+        # On a busy machine wall time also holds the waits for a core; CPU time does not.
+        cpuSlopes = [(cpus[i + 1] - cpus[i]) / (scale[i + 1] - scale[i]) for i in range(len(scale) - 1)]
+        cpuSteps = ", ".join(f"{1000 * c:.3f}" for c in cpuSlopes)
+        cpuSpread = max(cpuSlopes) / min(cpuSlopes) - 1 if min(cpuSlopes) > 0 else float("inf")
+        print(f"marginal CPU time per map (ms), the same steps: {cpuSteps}; spread {100 * cpuSpread:.1f} %: "
+              f"flat within 15 %: {verdict(cpuSpread <= 0.15)}")
 
 
 def options() -> argparse.Namespace:
