@@ -149,11 +149,11 @@ void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, con
   writer.open(textFile);
   dialogue.say("");
   dialogue.say("");
-  if (context.mapSequence == 1) {
+  if (context.firstMap) {
     writer.endParagraph();
     writer.endLine();
   }
-  ++context.mapSequence;
+  context.firstMap = false;
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {

@@ -33,8 +33,6 @@ class Dialogue {
   // and tone does it too.
   void flush();
 
-  int column() const { return column_; }
-
  private:
   std::string readAnswerLine(std::string_view prompt);
   void show(std::string_view text);

@@ -10,18 +10,18 @@ namespace wadtools {
 
 // The state of the WAD being examined, shared by the walk and the handlers.
 struct WadContext {
-  std::string path;
   std::string displayName;
   WadHeader header;
   DirectoryEntry entry;
   MapMarker marker;
-  int mapSequence = 1;
+  // No map's things are written yet: the first map of a WAD gets extra line ends.
+  bool firstMap = true;
   uint64_t length = 0;
 
   void resetPerWad() {
     header = WadHeader{};
     marker = MapMarker{};
-    mapSequence = 1;
+    firstMap = true;
   }
 };
 

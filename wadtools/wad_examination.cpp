@@ -27,7 +27,6 @@ void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) 
 
 ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
                       const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
-  context.path = choice.path;
   context.displayName = choice.displayName;
   uint64_t length = reader.open(choice.path);
   if (length == 0 && choice.listed) {

@@ -46,12 +46,6 @@ WadHeader WadReader::readHeader() {
   return WadHeader{le32(bytes), le32(bytes + 4)};
 }
 
-uint8_t WadReader::byteAt(uint64_t offset) {
-  uint8_t byte = 0;
-  read(offset, std::span<uint8_t>(&byte, 1));
-  return byte;
-}
-
 size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
   if (!source_) return 0;
   return source_->readAt(offset, out);

@@ -35,7 +35,6 @@ class WadReader {
   WadHeader readHeader();
   // Why the file, with this header, cannot be walked, or nothing when it can.
   std::optional<std::string> damage(const WadHeader& header) const;
-  uint8_t byteAt(uint64_t offset);
   // Bulk read, clamped to the file; returns the count read.
   size_t read(uint64_t offset, std::span<uint8_t> out);
 

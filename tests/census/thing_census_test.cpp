@@ -64,7 +64,7 @@ TEST(ThingCensusTest, SkipsFilteredAndUnlistedThingsAndJoinsSpk) {
   EXPECT_EQ(census.count(2, slotOf(10030)), 0u);  // mage only, fighter chosen
   EXPECT_EQ(census.count(2, slotOf(5)), 1u);
   uint32_t total = 0;
-  for (const CatalogueSlot& slot : ThingCatalogue::allSlots()) total += census.count(2, slot);
+  for (uint32_t count : census.counts[1]) total += count;
   EXPECT_EQ(total, 3u);
 }
 

@@ -111,15 +111,13 @@ TEST_F(ThingsSectionTest, CooperativeMapInTheFileAndOnTheConsole) {
             " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
             " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n"
             "KEYS: S\n");
-  EXPECT_EQ(context.mapSequence, 2);
-  for (int group = 1; group <= 3; ++group) {
-    for (const CatalogueSlot& slot : ThingCatalogue::allSlots()) EXPECT_EQ(census.count(group, slot), 0u);
-  }
+  EXPECT_FALSE(context.firstMap);
+  EXPECT_EQ(census.counts, ThingCensus().counts);
 }
 
 TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
   options(0, 2, 2, 2);
-  context.mapSequence = 2;
+  context.firstMap = false;
   context.marker = {2, 3, 12};
   set(2, 1, 1234);
   set(2, 11, 7);
@@ -177,7 +175,7 @@ TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
             " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
             "100 99 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 123 100\n"
             "KEYS:\n");
-  EXPECT_EQ(context.mapSequence, 3);
+  EXPECT_FALSE(context.firstMap);
 }
 
 TEST_F(ThingsSectionTest, CountsOfAThousandAndMoreInTheConsoleColumns) {
@@ -242,7 +240,7 @@ TEST_F(ThingsSectionTest, SkillLinesOfEachClassChoice) {
     options(1, c.classChoice, 0, c.skillChoice);
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     std::vector<std::string> lines = fileLines();
     ASSERT_GT(lines.size(), 4u);
@@ -263,7 +261,7 @@ TEST_F(ThingsSectionTest, MarkersOfModeAndOwnClass) {
     options(c.playerMode, 6, c.myClass, 1);
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     EXPECT_EQ(fileLines()[2], c.heading);
     EXPECT_EQ(console.transcript.substr(0, c.heading.size() + 3), "\n\n" + c.heading + "\n");
@@ -288,7 +286,7 @@ TEST_F(ThingsSectionTest, MapLabels) {
     context.marker = c.marker;
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     EXPECT_EQ(fileLines()[3], c.fileLine);
     const std::string shown = "\n\n& MYMAPS.WAD\n" + c.consoleLines + "SKILL:  SQUIRE";
@@ -308,7 +306,7 @@ TEST_F(ThingsSectionTest, OnlyTheFirstMapOfAWadGetsTheExtraLineEnds) {
   EXPECT_EQ(first, 8u);  // paragraph end, line end, line end
   // The second section: its one line end after the first's totals line.
   EXPECT_EQ(bytes.substr(second - 19, 19), "ARMOR #  0     \r\n\r\n");
-  EXPECT_EQ(context.mapSequence, 3);
+  EXPECT_FALSE(context.firstMap);
 }
 
 }  // namespace

@@ -76,11 +76,7 @@ TEST(MapPageView, WideCountsKeepTheirLastDigitsInTheirColumns) {
                 "000 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 1231000\n"
                 "KEYS :\n"
                 "HEALTH IN %  25000       ARMOR #  0 \n");
-  for (int group = 1; group <= 3; ++group) {
-    for (const census::CatalogueSlot& slot : census::ThingCatalogue::allSlots()) {
-      EXPECT_EQ(census.count(group, slot), 0u) << "group " << group << " " << slot.heading;
-    }
-  }
+  EXPECT_EQ(census.counts, census::ThingCensus().counts);
 }
 
 TEST(MapPageView, DamagedLumpWarnsBeforeItsLines) {

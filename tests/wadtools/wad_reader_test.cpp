@@ -332,8 +332,9 @@ TEST(WadReaderOpen, MissingFileIsLengthZeroAndCreatesNothing) {
 
   testing_support::writeFile(folder.file("Small.wad"), "abcde");
   EXPECT_EQ(reader.open(folder.file("Small.wad")), 5u);
-  EXPECT_EQ(reader.byteAt(4), 'e');
-  EXPECT_EQ(reader.byteAt(5), 0);
+  uint8_t bytes[2] = {};
+  EXPECT_EQ(reader.read(4, bytes), 1u);
+  EXPECT_EQ(bytes[0], 'e');
   reader.close();
   EXPECT_EQ(reader.length(), 0u);
 
