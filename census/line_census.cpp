@@ -8,12 +8,6 @@ namespace census {
 
 namespace {
 
-constexpr size_t kLinedefRecordSize = 16;
-constexpr size_t kSectorRecordSize = 26;
-constexpr size_t kSpecialOffset = 6;
-constexpr size_t kKeyArgumentOffset = 10;  // the fourth argument
-constexpr size_t kSectorSpecialOffset = 22;  // low byte only
-
 constexpr uint8_t kLockedDoorSpecial = 13;
 
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
@@ -41,12 +35,12 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
   // Counted by kind without a branch per line: most lines have no special.
   std::array<uint32_t, 6> byKind{};
   forEachRecord(reader, entry, kLinedefRecordSize, [&](std::span<const uint8_t> record) {
-    if (record.size() <= kSpecialOffset) return;
-    LineKind kind = kLineKinds[record[kSpecialOffset]];
+    if (record.size() <= kLinedefSpecialField) return;
+    LineKind kind = kLineKinds[record[kLinedefSpecialField]];
     ++byKind[static_cast<size_t>(kind)];
     // A damaged last record whose key byte lies past the lump's end names no key.
-    if (kind == LineKind::lockedDoor && record.size() > kKeyArgumentOffset) {
-      uint8_t key = record[kKeyArgumentOffset];
+    if (kind == LineKind::lockedDoor && record.size() > kLinedefKeyField) {
+      uint8_t key = record[kLinedefKeyField];
       if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
     }
   });
@@ -60,7 +54,7 @@ void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::Direct
   movers = 0;
   forEachRecord(reader, entry, kSectorRecordSize, [this](std::span<const uint8_t> record) {
     if (record.size() < kSectorRecordSize) return;
-    uint8_t special = record[kSectorSpecialOffset];
+    uint8_t special = record[kSectorSpecialField];
     if (special > 200 && special < 225) ++movers;
   });
 }
@@ -89,6 +83,8 @@ void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, 
   writer.writeField(" ", 1);
   writer.writeField(numberText(census.ends), 4);
   writer.writeField("", 5);
+  // The labels wider than their 7-byte field go on in the next field: the
+  // split is the layout, not a typo.
   writer.writeField("CRUSHER", 7);
   writer.writeField("S : ", 4);
   writer.writeField(numberText(census.crushers), 4);

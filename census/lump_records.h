@@ -8,6 +8,16 @@
 
 namespace census {
 
+// Where the census's fields lie in the records of the map lumps, in bytes.
+inline constexpr size_t kThingRecordSize = 20;
+inline constexpr size_t kThingTypeField = 10;
+inline constexpr size_t kThingFlagsField = 12;
+inline constexpr size_t kLinedefRecordSize = 16;
+inline constexpr size_t kLinedefSpecialField = 6;
+inline constexpr size_t kLinedefKeyField = 10;  // the fourth argument
+inline constexpr size_t kSectorRecordSize = 26;
+inline constexpr size_t kSectorSpecialField = 22;  // low byte only
+
 // Hands every record of a lump to `visit`, read in bulk and only as far as
 // the lump and the file go. A trailing partial record comes last, shorter
 // than `recordSize` (the reader's chunks hold whole records but the last).

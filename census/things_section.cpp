@@ -82,6 +82,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
     writer.writeField(" " + std::to_string(position) + ": ", 4);
     writer.writeField(numberText(startCount(census, group, position)), 4);
   }
+  // "DEATHMATCH STARTS: " spans two fields on purpose: the split is the layout.
   writer.writeField(" DEATHMATCH STAR", 16);
   writer.writeField("TS: ", 4);
   writer.writeField(numberText(startCount(census, group, 5)), 4);

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wadtools/little_endian.h"
+
 namespace wadtools {
 
 namespace {
 
-constexpr size_t kEntrySize = 16;
 constexpr size_t kChunkBytes = 256 * 1024;
 constexpr uint32_t kLargestValue = 0x7FFFFFFF;
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -30,7 +26,7 @@ void WadReader::close() { source_.reset(); }
 uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
 std::optional<std::string> WadReader::damage(const WadHeader& header) const {
-  if (length() < 12) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
+  if (length() < kHeaderSize) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
   if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
     return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
   }
@@ -41,9 +37,9 @@ std::optional<std::string> WadReader::damage(const WadHeader& header) const {
 }
 
 WadHeader WadReader::readHeader() {
-  uint8_t bytes[8] = {};
-  read(4, bytes);
-  return WadHeader{le32(bytes), le32(bytes + 4)};
+  uint8_t bytes[kHeaderSize] = {};
+  read(0, bytes);
+  return WadHeader{le32(bytes + kLumpCountField), le32(bytes + kDirectoryOffsetField)};
 }
 
 size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
@@ -65,9 +61,9 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
               buffer.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
     for (size_t i = 0; i < entries; ++i) {
       const uint8_t* p = buffer.data() + i * kEntrySize;
-      context.entry.offset = le32(p);
-      context.entry.size = le32(p + 4);
-      std::memcpy(context.entry.name.data(), p + 8, 8);
+      context.entry.offset = le32(p + kEntryOffsetField);
+      context.entry.size = le32(p + kEntrySizeField);
+      std::memcpy(context.entry.name.data(), p + kEntryNameField, context.entry.name.size());
       dispatchEntry(*this, context, handlers);
     }
     position += entries * kEntrySize;
