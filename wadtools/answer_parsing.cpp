@@ -8,7 +8,11 @@ namespace wadtools {
 
 namespace {
 
+// Only the blank counts after a value. Before it tabs are skipped too, so
+// "\tquit" is "quit" but "quit\t" keeps its tab: the answer rules, kept on purpose.
 bool isBlank(char c) { return c == ' '; }
+
+bool isLeadingBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -72,7 +76,7 @@ double numberValue(std::string_view number) {
 
 std::optional<std::string> parseAnswer(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && isLeadingBlank(line[i])) ++i;
   std::string value;
   size_t rest = 0;
   if (i < line.size() && line[i] == '"') {
@@ -95,7 +99,7 @@ std::optional<std::string> parseAnswer(std::string_view line) {
 
 NumberAnswer parseNumberAnswer(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && isLeadingBlank(line[i])) ++i;
   std::string_view rest = line.substr(i);
   size_t length = numberLength(rest);
   double value = length > 0 ? numberValue(rest.substr(0, length)) : 0.0;

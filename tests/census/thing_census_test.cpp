@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/lump_fixture.h"
+#include "tests/support/map_records.h"
 #include "tools/wad_builder.h"
 
 namespace census {
 namespace {
 
 using testing_support::LumpFixture;
-
+using testing_support::thing;
 using wadbuilder::Thing;
 
 ExaminationOptions optionsFor(int playerMode, int classChoice, int16_t skillChoice, int myClass = 0) {
@@ -30,14 +31,6 @@ ThingCensus tallied(const std::string& lump, const ExaminationOptions& options) 
   return census;
 }
 
-Thing thing(uint16_t type, uint16_t flags) {
-  Thing t;
-  t.type = type;
-  t.flags = flags;
-  t.tid = 0xFFFF;  // bytes the census must not read
-  t.angle = 0xFFFF;
-  return t;
-}
 
 TEST(ThingCensusTest, CountsEachGroupOfTheThingIndependently) {
   const ExaminationOptions all = optionsFor(0, 0, 7);

@@ -4,6 +4,7 @@
 
 #include "census/census_screen.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_context.h"
@@ -11,6 +12,7 @@
 namespace census {
 namespace {
 
+using namespace screens;
 using testing_support::readFile;
 
 class ThingsSectionTest : public testing::Test {
@@ -70,47 +72,12 @@ TEST_F(ThingsSectionTest, CooperativeMapInTheFileAndOnTheConsole) {
   EXPECT_EQ(readFile(report),
             "\r\n\r\n\r\n"  // the first map of the WAD
             "\r\n"
-            "\r\n"
-            "% $ MYMAPS.WAD\r\n"
-            " MAP01\r\n"
-            "SKILL: SQUIRE and KNIGHT, ALTAR BOY and ACOLYTE\r\n"
-            "COOP STARTS:  1:  1   2:  1   3:  1   4:  1   DEATHMATCH STARTS:  0  \r\n"
-            "MONSTERS\r\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK \r\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "AMMO\r\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM \r\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "OTHER\r\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS \r\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "ITEMS\r\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\r\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  \r\n"
-            "KEYS : S\r\n"
-            "HEALTH IN % =  20        ARMOR #  2     \r\n");
+            "\r\n" +
+                kWorkedExampleFileBlock);
   EXPECT_EQ(console.transcript,
             "\n"
-            "\n"
-            "% $ MYMAPS.WAD\n"
-            "MAP01\n"
-            "SKILL:  SQUIRE and KNIGHT\n"
-            "SKILL:  ALTAR BOY and ACOLYTE\n"
-            "STARTS\n"
-            " COOP STARTS: 1:  1  2:  1  3:  1  4:  1  DEATHMATCH STARTS :  0 \n"
-            "MONSTERS\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "AMMO\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "OTHER\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "ITEMS\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n"
-            "KEYS: S\n");
+            "\n" +
+                kWorkedExampleScreenBlock);
   EXPECT_FALSE(context.firstMap);
   EXPECT_EQ(census.counts, ThingCensus().counts);
 }
@@ -139,17 +106,17 @@ TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
             " E2M3 MAP12\r\n"
             "SKILL: SORCERER\r\n"
             "COOP STARTS:  1:  123 2:  0   3:  0   4:  0   DEATHMATCH STARTS:  7  \r\n"
-            "MONSTERS\r\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK \r\n"
+            "MONSTERS\r\n" +
+            kMonsterHeading + " \r\n" +
             " +++ +++ 999 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "AMMO\r\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM \r\n"
+            "AMMO\r\n" +
+            kAmmoHeading + " \r\n" +
             " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "OTHER\r\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS \r\n"
+            "OTHER\r\n" +
+            kOtherHeading + " \r\n" +
             " 0   0   +++ 0   0   0   0   3   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "ITEMS\r\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\r\n"
+            "ITEMS\r\n" +
+            kItemHeading + "\r\n" +
             " ++ 99 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  ++ 100\r\n"
             "KEYS :\r\n"
             "HEALTH IN % =  123453    ARMOR #  15    \r\n");
@@ -162,17 +129,17 @@ TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
             "SKILL:  SORCERER\n"
             "STARTS\n"
             " COOP STARTS: 1:  1234  2:  0  3:  0  4:  0  DEATHMATCH STARTS :  7 \n"
-            "MONSTERS\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK\n"
+            "MONSTERS\n" +
+            kMonsterHeading + "\n" +
             "10002345 999 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "AMMO\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM\n"
+            "AMMO\n" +
+            kAmmoHeading + "\n" +
             " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "OTHER\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS\n"
+            "OTHER\n" +
+            kOtherHeading + "\n" +
             " 0   0  2470 0   0   0   0   3   0   0   0   0   0   0   0   0   0   0   0\n"
-            "ITEMS\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
+            "ITEMS\n" +
+            kItemHeading + "\n" +
             "100 99 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 123 100\n"
             "KEYS:\n");
   EXPECT_FALSE(context.firstMap);

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/errors.h"
 
 namespace {
 
+using namespace screens;
 using testing_support::ScriptedConsole;
 using wadtools::Dialogue;
 using wadtools::PassNames;
 using wadtools::ProgramEnd;
-
-const std::string kViewerPrompt = "WAD File to be examined (.WAD): ? ";
 
 TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
   ScriptedConsole console({"NOPE", "same"});
@@ -26,8 +26,8 @@ TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
   EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
   EXPECT_EQ(choice.displayName, "HEXEN.WAD");
   EXPECT_EQ(console.transcript,
-            "Hexen version of MAPSCOUT\n\n\n\n" + kViewerPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" +
-                "Hexen version of MAPSCOUT\n\nNOPE\n\n" + kViewerPrompt + "same\n");
+            kScoutBanner + "\n\n" + kScoutWadPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" + kScoutBanner +
+                "NOPE\n\n" + kScoutWadPrompt + "same\n");
 }
 
 TEST(AskViewerWadName, QuitAndEndOfInputEndTheProgram) {

@@ -214,6 +214,71 @@ TEST(Walk, HeaderCountSixteenAtTwelveWalksOffsetsTwelveTo267) {
   EXPECT_EQ(highest, 268u);
 }
 
+TEST(Walk, DirectoryLargerThanOneReadComesWholeAndInOrder) {
+  // The walk reads the directory 16,384 entries at a time.
+  constexpr uint32_t kCount = 2 * 16384 + 5;
+  std::string bytes = headerBytes(kCount, 12);
+  for (uint32_t i = 0; i < kCount; ++i) bytes += entryBytes(i, 2 * i, "L" + std::to_string(i));
+  ReadLog reads;
+  WadReader reader;
+  reader.openSource(std::make_unique<RecordingSource>(bytes, reads));
+  WadContext context;
+  context.header = reader.readHeader();
+  ASSERT_FALSE(reader.damage(context.header));
+  reads.clear();
+  std::vector<DirectoryEntry> entries;
+  LumpHandlers handlers;
+  handlers.beforeEntry = [&entries](WadReader&, WadContext& c) { entries.push_back(c.entry); };
+  reader.walk(context, handlers);
+  ASSERT_EQ(entries.size(), kCount);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    ASSERT_EQ(entries[i].offset, i);
+    ASSERT_EQ(entries[i].size, 2 * i);
+    ASSERT_EQ(wadtools::trimmedName(entries[i].name), "L" + std::to_string(i));
+  }
+  EXPECT_EQ(reads.size(), 3u);
+}
+
+// Bytes in memory whose length claims more than they hold, as a file that
+// shrinks while it is walked.
+class ShrunkSource : public wadtools::ByteSource {
+ public:
+  ShrunkSource(std::string bytes, uint64_t claimedLength) : bytes_(std::move(bytes)), claimed_(claimedLength) {}
+  uint64_t length() const override { return claimed_; }
+  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
+    if (offset >= bytes_.size()) return 0;
+    size_t n = std::min<size_t>(out.size(), bytes_.size() - offset);
+    std::memcpy(out.data(), bytes_.data() + offset, n);
+    return n;
+  }
+
+ private:
+  std::string bytes_;
+  uint64_t claimed_;
+};
+
+TEST(Walk, FileThatShrankIsReadAsFarAsItsBytesGo) {
+  // Three entries in the header; the file lost the last two and some lump bytes.
+  const std::string thingsBytes = "0123456789";
+  const std::string bytes = headerBytes(3, 22) + thingsBytes + entryBytes(12, 40, "THINGS");
+  WadReader reader;
+  reader.openSource(std::make_unique<ShrunkSource>(bytes, bytes.size() + 32 + 40));
+  WadContext context;
+  context.header = reader.readHeader();
+  ASSERT_FALSE(reader.damage(context.header));
+
+  std::vector<std::string> log;
+  LumpHandlers handlers = recordingHandlers(log);
+  std::string handed;
+  handlers.onThings = [&handed](WadReader& r, WadContext& c) {
+    r.forEachChunk(c.entry, 1, [&handed](std::span<const uint8_t> chunk) { handed.append(chunk.begin(), chunk.end()); });
+  };
+  reader.walk(context, handlers);
+  // The missing entries read as zeros: no offset, no size, a NUL name.
+  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a", ":b,a", ":b,a"}));
+  EXPECT_EQ(handed, thingsBytes + entryBytes(12, 40, "THINGS"));
+}
+
 TEST(ReadHeader, AssemblesEachValueByteByByte) {
   WadReader reader;
   reader.openSource(wadtools::makeMemorySource("IWAD\x01\x02\x03\x04\xF5\x06\x07\x88"s));
