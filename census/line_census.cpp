@@ -34,13 +34,13 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
   lockedKeys.fill(false);
   // Counted by kind without a branch per line: most lines have no special.
   std::array<uint32_t, 6> byKind{};
-  forEachRecord(reader, entry, kLinedefRecordSize, [&](std::span<const uint8_t> record) {
-    if (record.size() <= kLinedefSpecialField) return;
-    LineKind kind = kLineKinds[record[kLinedefSpecialField]];
+  forEachRecord(reader, entry, LinedefRecordLayout::bytes, [&](std::span<const uint8_t> record) {
+    if (record.size() <= LinedefRecordLayout::special) return;
+    LineKind kind = kLineKinds[record[LinedefRecordLayout::special]];
     ++byKind[static_cast<size_t>(kind)];
     // A damaged last record whose key byte lies past the lump's end names no key.
-    if (kind == LineKind::lockedDoor && record.size() > kLinedefKeyField) {
-      uint8_t key = record[kLinedefKeyField];
+    if (kind == LineKind::lockedDoor && record.size() > LinedefRecordLayout::key) {
+      uint8_t key = record[LinedefRecordLayout::key];
       if (key >= 1 && key <= kKeyCount) lockedKeys[key] = true;
     }
   });
@@ -52,9 +52,9 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   movers = 0;
-  forEachRecord(reader, entry, kSectorRecordSize, [this](std::span<const uint8_t> record) {
-    if (record.size() < kSectorRecordSize) return;
-    uint8_t special = record[kSectorSpecialField];
+  forEachRecord(reader, entry, SectorRecordLayout::bytes, [this](std::span<const uint8_t> record) {
+    if (record.size() < SectorRecordLayout::bytes) return;
+    uint8_t special = record[SectorRecordLayout::special];
     if (special > 200 && special < 225) ++movers;
   });
 }

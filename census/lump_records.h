@@ -8,15 +8,19 @@
 
 namespace census {
 
-// Where the census's fields lie in the records of the map lumps, in bytes.
-inline constexpr size_t kThingRecordSize = 20;
-inline constexpr size_t kThingTypeField = 10;
-inline constexpr size_t kThingFlagsField = 12;
-inline constexpr size_t kLinedefRecordSize = 16;
-inline constexpr size_t kLinedefSpecialField = 6;
-inline constexpr size_t kLinedefKeyField = 10;  // the fourth argument
-inline constexpr size_t kSectorRecordSize = 26;
-inline constexpr size_t kSectorSpecialField = 22;  // low byte only
+// Where the census's fields lie in the records of the map lumps: a record's
+// length in bytes, then the offset of each field read.
+struct ThingRecordLayout {
+  static constexpr size_t bytes = 20, type = 10, flags = 12;
+};
+struct LinedefRecordLayout {
+  // `key` is the fourth argument, which names the key of a locked door.
+  static constexpr size_t bytes = 16, special = 6, key = 10;
+};
+struct SectorRecordLayout {
+  // Only the low byte of the special is read.
+  static constexpr size_t bytes = 26, special = 22;
+};
 
 // Hands every record of a lump to `visit`, read in bulk and only as far as
 // the lump and the file go. A trailing partial record comes last, shorter

@@ -11,9 +11,10 @@ using wadtools::le16;
 void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
                             const ExaminationOptions& options) {
   const ThingSelection selection = ThingFilter::selectionFor(options);
-  forEachRecord(reader, context.entry, kThingRecordSize, [&](std::span<const uint8_t> record) {
-    if (record.size() < kThingRecordSize) return;
-    tally(ThingRecord{le16(record.data() + kThingTypeField), le16(record.data() + kThingFlagsField)}, selection);
+  forEachRecord(reader, context.entry, ThingRecordLayout::bytes, [&](std::span<const uint8_t> record) {
+    if (record.size() < ThingRecordLayout::bytes) return;
+    const uint8_t* bytes = record.data();
+    tally(ThingRecord{le16(bytes + ThingRecordLayout::type), le16(bytes + ThingRecordLayout::flags)}, selection);
   });
 }
 

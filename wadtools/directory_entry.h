@@ -7,15 +7,15 @@
 
 namespace wadtools {
 
-// Where the header's and a directory entry's fields lie, in bytes. The
-// header starts with four bytes of identification, which nothing reads.
-inline constexpr size_t kHeaderSize = 12;
-inline constexpr size_t kLumpCountField = 4;
-inline constexpr size_t kDirectoryOffsetField = 8;
-inline constexpr size_t kEntrySize = 16;
-inline constexpr size_t kEntryOffsetField = 0;
-inline constexpr size_t kEntrySizeField = 4;
-inline constexpr size_t kEntryNameField = 8;
+// Where the fields of the header and of a directory entry lie: the length in
+// bytes, then each field's offset. The header's first four bytes name the
+// kind of WAD, which nothing reads.
+struct HeaderLayout {
+  static constexpr size_t bytes = 12, lumpCount = 4, directoryOffset = 8;
+};
+struct EntryLayout {
+  static constexpr size_t bytes = 16, offset = 0, size = 4, name = 8;
+};
 
 // The header's counts: how many entries the directory holds and where it starts.
 struct WadHeader {

@@ -26,20 +26,20 @@ void WadReader::close() { source_.reset(); }
 uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
 std::optional<std::string> WadReader::damage(const WadHeader& header) const {
-  if (length() < kHeaderSize) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
+  if (length() < HeaderLayout::bytes) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
   if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
     return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
   }
-  if (uint64_t{header.directoryOffset} + kEntrySize * uint64_t{header.lumpCount} > length()) {
+  if (uint64_t{header.directoryOffset} + EntryLayout::bytes * uint64_t{header.lumpCount} > length()) {
     return "DAMAGED FILE -- DIRECTORY GOES PAST THE END OF THE FILE";
   }
   return std::nullopt;
 }
 
 WadHeader WadReader::readHeader() {
-  uint8_t bytes[kHeaderSize] = {};
+  uint8_t bytes[HeaderLayout::bytes] = {};
   read(0, bytes);
-  return WadHeader{le32(bytes + kLumpCountField), le32(bytes + kDirectoryOffsetField)};
+  return WadHeader{le32(bytes + HeaderLayout::lumpCount), le32(bytes + HeaderLayout::directoryOffset)};
 }
 
 size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
@@ -53,20 +53,20 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   uint64_t position = context.header.directoryOffset;
   uint64_t remaining = context.header.lumpCount;
   while (remaining > 0) {
-    size_t entries = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size() / kEntrySize));
-    size_t got = read(position, std::span<uint8_t>(buffer.data(), entries * kEntrySize));
+    size_t entries = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size() / EntryLayout::bytes));
+    size_t got = read(position, std::span<uint8_t>(buffer.data(), entries * EntryLayout::bytes));
     // Bytes missing at the end of the file are read as 0; the caller checks
     // the directory first, so this happens only if the file shrinks.
     std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
-              buffer.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
+              buffer.begin() + static_cast<std::ptrdiff_t>(entries * EntryLayout::bytes), 0);
     for (size_t i = 0; i < entries; ++i) {
-      const uint8_t* p = buffer.data() + i * kEntrySize;
-      context.entry.offset = le32(p + kEntryOffsetField);
-      context.entry.size = le32(p + kEntrySizeField);
-      std::memcpy(context.entry.name.data(), p + kEntryNameField, context.entry.name.size());
+      const uint8_t* p = buffer.data() + i * EntryLayout::bytes;
+      context.entry.offset = le32(p + EntryLayout::offset);
+      context.entry.size = le32(p + EntryLayout::size);
+      std::memcpy(context.entry.name.data(), p + EntryLayout::name, context.entry.name.size());
       dispatchEntry(*this, context, handlers);
     }
-    position += entries * kEntrySize;
+    position += entries * EntryLayout::bytes;
     remaining -= entries;
   }
 }

@@ -31,7 +31,7 @@ class WadReader {
   void close();
   uint64_t length() const;
 
-  // Bytes 4 to 11; bytes past the end of a short file read as 0.
+  // The counts of the header; bytes past the end of a short file read as 0.
   WadHeader readHeader();
   // Why the file, with this header, cannot be walked, or nothing when it can.
   std::optional<std::string> damage(const WadHeader& header) const;

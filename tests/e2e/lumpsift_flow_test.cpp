@@ -114,22 +114,19 @@ TEST(LumpsiftFlow, QuitEndsTheProgramAndWritesNothing) {
 }
 
 TEST(LumpsiftFlow, TextFileThatCannotBeWrittenEndsWithStatusOne) {
-  struct Case {
-    std::string textFile;
-    std::string error;
+  // The text file, and the reason the program gives for it.
+  const std::pair<std::string, std::string> cases[] = {
+      {"nodir/mi.txt", "cannot open nodir/mi.txt: No such file or directory"},
+      {"/dev/full", "cannot write /dev/full: No space left on device"},
   };
-  const Case cases[] = {
-      {"nodir/mi.txt", "LUMPSIFT: cannot open nodir/mi.txt: No such file or directory\n"},
-      {"/dev/full", "LUMPSIFT: cannot write /dev/full: No space left on device\n"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [textFile, reason] : cases) {
     TempDir dir;
     writeOneMapInfoWad(dir.file("A.WAD"));
-    RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({c.textFile, "n", "a.wad", "n"}));
-    EXPECT_EQ(run.status, 1) << c.textFile;
-    EXPECT_EQ(run.err, c.error);
+    RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({textFile, "n", "a.wad", "n"}));
+    EXPECT_EQ(run.status, 1) << textFile;
+    EXPECT_EQ(run.err, "LUMPSIFT: " + reason + "\n");
     // The copy comes before the lump's name line, so the screen stops at the contains line.
-    EXPECT_EQ(run.out, typedWadOpening(c.textFile, "a.wad") + "A.WAD contains 35 bytes.\n") << c.textFile;
+    EXPECT_EQ(run.out, typedWadOpening(textFile, "a.wad") + "A.WAD contains 35 bytes.\n") << textFile;
     EXPECT_FALSE(std::filesystem::exists(dir.file("nodir")));
   }
 }

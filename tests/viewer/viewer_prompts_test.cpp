@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/screens.h"
@@ -13,14 +15,11 @@ namespace {
 
 using namespace screens;
 using testing_support::ScriptedConsole;
-using wadtools::Dialogue;
-using wadtools::PassNames;
-using wadtools::ProgramEnd;
 
 TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
   ScriptedConsole console({"NOPE", "same"});
-  Dialogue dialogue(console);
-  PassNames names;
+  wadtools::Dialogue dialogue(console);
+  wadtools::PassNames names;
   names.previousWad = "C:\\WADS\\Hexen.wad";
   wadtools::WadChoice choice = viewer::askViewerWadName(dialogue, names);
   EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
@@ -30,13 +29,33 @@ TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
                 "NOPE\n\n" + kScoutWadPrompt + "same\n");
 }
 
-TEST(AskViewerWadName, QuitAndEndOfInputEndTheProgram) {
-  for (std::vector<std::string> answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
-    ScriptedConsole console(answers);
-    Dialogue dialogue(console);
-    PassNames names;
-    EXPECT_THROW(viewer::askViewerWadName(dialogue, names), ProgramEnd);
+TEST(AskViewPace, TakesTheThreeLettersAndRefusesTheRestWithATone) {
+  ScriptedConsole console({"slow", "", "m"});
+  wadtools::Dialogue dialogue(console);
+  EXPECT_EQ(viewer::askViewPace(dialogue), viewer::ViewPace::medium);
+  EXPECT_EQ(console.transcript, kPacePrompt + "slow\n<TONE 100,10>" + kPacePrompt + "\n<TONE 100,10>" + kPacePrompt +
+                                    "m\n");
+}
+
+TEST(ViewerPrompts, QuitAndEndOfInputEndTheProgram) {
+  wadtools::PassNames names;
+  const std::pair<const char*, std::function<void(wadtools::Dialogue&)>> prompts[] = {
+      {"WAD", [&names](wadtools::Dialogue& d) { viewer::askViewerWadName(d, names); }},
+      {"pace", [](wadtools::Dialogue& d) { viewer::askViewPace(d); }},
+      {"pause", [](wadtools::Dialogue& d) { viewer::viewerPause(d); }},
+  };
+  for (const auto& [what, ask] : prompts) {
+    // No answer at all is the end of input.
+    for (const std::vector<std::string>& answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
+      ScriptedConsole console(answers);
+      wadtools::Dialogue dialogue(console);
+      EXPECT_THROW(ask(dialogue), wadtools::ProgramEnd) << what;
+    }
   }
+  // Any other answer at a pause goes on.
+  ScriptedConsole console({"go"});
+  wadtools::Dialogue dialogue(console);
+  EXPECT_NO_THROW(viewer::viewerPause(dialogue));
 }
 
 }  // namespace

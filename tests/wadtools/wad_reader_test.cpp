@@ -241,19 +241,13 @@ TEST(Walk, DirectoryLargerThanOneReadComesWholeAndInOrder) {
 
 // Bytes in memory whose length claims more than they hold, as a file that
 // shrinks while it is walked.
-class ShrunkSource : public wadtools::ByteSource {
+class ShrunkSource : public RecordingSource {
  public:
-  ShrunkSource(std::string bytes, uint64_t claimedLength) : bytes_(std::move(bytes)), claimed_(claimedLength) {}
+  ShrunkSource(std::string bytes, uint64_t claimedLength, ReadLog& reads)
+      : RecordingSource(std::move(bytes), reads), claimed_(claimedLength) {}
   uint64_t length() const override { return claimed_; }
-  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
-    if (offset >= bytes_.size()) return 0;
-    size_t n = std::min<size_t>(out.size(), bytes_.size() - offset);
-    std::memcpy(out.data(), bytes_.data() + offset, n);
-    return n;
-  }
 
  private:
-  std::string bytes_;
   uint64_t claimed_;
 };
 
@@ -261,8 +255,9 @@ TEST(Walk, FileThatShrankIsReadAsFarAsItsBytesGo) {
   // Three entries in the header; the file lost the last two and some lump bytes.
   const std::string thingsBytes = "0123456789";
   const std::string bytes = headerBytes(3, 22) + thingsBytes + entryBytes(12, 40, "THINGS");
+  ReadLog reads;
   WadReader reader;
-  reader.openSource(std::make_unique<ShrunkSource>(bytes, bytes.size() + 32 + 40));
+  reader.openSource(std::make_unique<ShrunkSource>(bytes, bytes.size() + 32 + 40, reads));
   WadContext context;
   context.header = reader.readHeader();
   ASSERT_FALSE(reader.damage(context.header));
