@@ -8,7 +8,6 @@ namespace census {
 
 namespace {
 
-
 constexpr uint8_t kLockedDoorSpecial = 13;
 
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
