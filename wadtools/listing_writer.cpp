@@ -40,7 +40,9 @@ std::optional<std::string> folderProblem(const std::string& path) {
   return std::nullopt;
 }
 
-bool endsWithWad(const std::string& upper) { return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".WAD") == 0; }
+bool endsWithWad(const std::string& upper) {
+  return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".WAD") == 0;
+}
 
 class ListingWalk {
  public:
