@@ -31,7 +31,8 @@ wadtools::WadChoice askViewerWadName(Dialogue& dialogue, wadtools::PassNames& na
     dialogue.say("");
     dialogue.say(names.currentWad);
     dialogue.say("");
-    if (auto choice = wadtools::takeWadAnswer(dialogue, names, dialogue.ask("WAD File to be examined (.WAD): "))) {
+    if (auto choice =
+            wadtools::takeWadAnswer(dialogue, names, dialogue.askFileName("WAD File to be examined (.WAD): "))) {
       return *choice;
     }
   }

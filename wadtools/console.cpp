@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "wadtools/line_editing_console.h"
+
 namespace wadtools {
 
 namespace {
@@ -55,7 +57,11 @@ class TerminalConsole : public Console {
     std::cout.flush();
     std::string line;
     if (!std::getline(std::cin, line)) {
-      if (line.empty()) return std::nullopt;
+      if (line.empty()) {
+        // At a terminal the shell's prompt then starts on a line of its own.
+        if (inputIsTerminal_ && outputIsTerminal_) std::cout << '\n';
+        return std::nullopt;
+      }
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!inputIsTerminal_) std::cout << screenSafe(line) << '\n';
@@ -71,7 +77,12 @@ class TerminalConsole : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> makeTerminalConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<Console> makeTerminalConsole() {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    if (std::unique_ptr<Console> editing = makeLineEditingConsole()) return editing;
+  }
+  return std::make_unique<TerminalConsole>();
+}
 
 std::string screenSafe(std::string_view bytes) {
   std::string out;

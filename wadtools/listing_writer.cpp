@@ -6,8 +6,8 @@
 #include <optional>
 #include <system_error>
 
-#include "wadtools/console.h"
 #include "wadtools/answer_parsing.h"
+#include "wadtools/console.h"
 
 namespace wadtools {
 
