@@ -199,7 +199,8 @@ TEST(WriteListing, AFolderThatCannotBeReadIsReportedAndTheOthersListed) {
 // found by its composed path although the files are spelled in lower case.
 TEST(WriteListing, ReadsBackToEveryWadShown) {
   TempDir dir;
-  const fs::path top = dir.path() / "wads";
+  // A blank inside a folder's path is read back as part of it.
+  const fs::path top = dir.path() / "my wads";
   const Strings files = {"one.wad", "Two.Wad", "sub/three.wad", "sub/deep/four.WAD", "sub/deep/x.txt"};
   for (const std::string& name : files) touch(top / name);
   Listing listing = listingOf({top.string()}, true);
