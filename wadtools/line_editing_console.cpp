@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -35,11 +36,12 @@ class LineEditingConsole : public Console {
     el_set(editLine_, EL_SIGNAL, 1);
     el_set(editLine_, EL_PROMPT, &LineEditingConsole::promptOf);
     el_set(editLine_, EL_HIST, &::history, history_);
-    el_set(editLine_, EL_ADDFN, "wadtools-complete", "Complete a file name", &LineEditingConsole::complete);
-    el_set(editLine_, EL_ADDFN, "wadtools-delete", "Delete the character under the cursor",
-           &LineEditingConsole::deleteUnderCursor);
-    el_set(editLine_, EL_ADDFN, "wadtools-end-or-delete", "End of input on an empty line, else delete",
-           &LineEditingConsole::endOrDelete);
+    // The wide form keeps the names as given; the narrow one copies them and never frees the copies.
+    el_wset(editLine_, EL_ADDFN, L"wadtools-complete", L"Complete a file name", &LineEditingConsole::complete);
+    el_wset(editLine_, EL_ADDFN, L"wadtools-delete", L"Delete the character under the cursor",
+            &LineEditingConsole::deleteUnderCursor);
+    el_wset(editLine_, EL_ADDFN, L"wadtools-end-or-delete", L"End of input on an empty line, else delete",
+            &LineEditingConsole::endOrDelete);
     el_set(editLine_, EL_BIND, "^I", "wadtools-complete", nullptr);
     el_set(editLine_, EL_BIND, "^D", "wadtools-end-or-delete", nullptr);
     // Home, End and Delete as the common terminals send them.
@@ -95,7 +97,7 @@ class LineEditingConsole : public Console {
 
   static char* promptOf(EditLine* editLine) { return of(editLine).prompt_.data(); }
 
-  static unsigned char complete(EditLine* editLine, int) {
+  static unsigned char complete(EditLine* editLine, wint_t) {
     LineEditingConsole& console = of(editLine);
     // Elsewhere a tab is typed as a tab, as on the plain console.
     if (!console.completingFileNames_) return el_insertstr(editLine, "\t") == 0 ? CC_REFRESH : CC_ERROR;
@@ -112,7 +114,7 @@ class LineEditingConsole : public Console {
     return CC_REDISPLAY;
   }
 
-  static unsigned char deleteUnderCursor(EditLine* editLine, int) {
+  static unsigned char deleteUnderCursor(EditLine* editLine, wint_t) {
     const LineInfo* line = el_line(editLine);
     if (line->cursor == line->lastchar) return CC_ERROR;
     el_cursor(editLine, 1);
@@ -120,7 +122,7 @@ class LineEditingConsole : public Console {
     return CC_REFRESH;
   }
 
-  static unsigned char endOrDelete(EditLine* editLine, int key) {
+  static unsigned char endOrDelete(EditLine* editLine, wint_t key) {
     const LineInfo* line = el_line(editLine);
     if (line->buffer == line->lastchar) return CC_EOF;
     return deleteUnderCursor(editLine, key);
