@@ -21,7 +21,7 @@ constexpr const char* kUsage =
     "  wadlisting ~/wads > ~/wads/FILES.DIR\n"
     "\n"
     "  -r, --recursive  the folders below each FOLDER too, one directory line each\n"
-    "      --help       this text\n"
+    "  -h, --help       this text\n"
     "      --version    the version\n"
     "\n"
     "Names a listing cannot hold (a blank inside, two names equal in upper case,\n"
@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "warning on standard error.\n"
     "\n"
     "Exit status: 0 the listing is written; 1 a folder could not be read or the\n"
-    "listing could not be written (the rest is still listed); 2 a bad command line.\n";
+    "listing could not be written (the rest is still listed); 2 a bad command line.\n"
+    "More in: man wadlisting\n";
 
 int badCommandLine(const std::string& problem) {
   std::cerr << "wadlisting: " << problem << " (try --help)\n";
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
       optionsEnded = true;
     } else if (argument == "-r" || argument == "--recursive") {
       recursive = true;
-    } else if (argument == "--help") {
+    } else if (argument == "-h" || argument == "--help") {
       std::cout << kUsage;
       return 0;
     } else if (argument == "--version") {
