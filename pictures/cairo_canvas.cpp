@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "pictures/palette.h"
+#include "pictures/png_encoding.h"
 
 namespace pictures {
 
@@ -110,9 +111,12 @@ void selectFont(cairo_t* cr, TextRole role) {
 // has thousands of lines in a handful of styles.
 class CairoCanvas : public Canvas {
  public:
+  // Butt ends and a coarser curve tolerance than cairo's: a map has
+  // thousands of lines and things, and neither shows at a few pixels.
   explicit CairoCanvas(cairo_t* cr) : cr_(cr) {
-    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    cairo_set_tolerance(cr_, 0.3);
   }
 
   void line(Point from, Point to, const LineStyle& style) override {
@@ -219,7 +223,11 @@ std::string renderPicture(PictureFormat format, double width, double height,
     canvas.flush();
     check(cairo_status(cr));
   }
-  if (format == PictureFormat::png) check(cairo_surface_write_to_png_stream(surface.get(), appendBytes, &bytes));
+  if (format == PictureFormat::png) {
+    cairo_surface_flush(surface.get());
+    bytes = encodePng(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
+                      cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get()));
+  }
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
   return bytes;

@@ -9,6 +9,7 @@
 #include "pictures/cairo_canvas.h"
 #include "pictures/map_picture.h"
 #include "pictures/palette.h"
+#include "pictures/png_encoding.h"
 #include "pictures/wad_pictures.h"
 #include "tests/support/program_run.h"
 #include "wadtools/errors.h"
@@ -29,6 +30,12 @@ class PngImage {
   bool loaded() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
   int width() const { return cairo_image_surface_get_width(surface_); }
   int height() const { return cairo_image_surface_get_height(surface_); }
+
+  uint32_t pixel(int x, int y) const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    return reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(surface_))[x];
+  }
 
   size_t pixelsNear(Colour colour, int tolerance = 12) const {
     cairo_surface_flush(surface_);
@@ -83,6 +90,23 @@ TEST(PictureFiles, PngRendersAtItsSizeAndShowsTheMap) {
   ASSERT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   writeFile(dir.file("map.png"), bytes);
   expectDrawn(PngImage(dir.file("map.png")));
+}
+
+TEST(PictureFiles, PngEncodingKeepsEveryPixel) {
+  // Three by two, with a padded stride as cairo lays rows out.
+  const int width = 3, height = 2, stride = 16;
+  std::vector<uint32_t> pixels(stride / 4 * height, 0xDEADBEEF);
+  const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x123456, 0xFF0000, 0x00FF00, 0x0000FF};
+  for (int i = 0; i < 6; ++i) pixels[static_cast<size_t>(i / 3 * stride / 4 + i % 3)] = colours[i];
+  TempDir dir;
+  writeFile(dir.file("tiny.png"), encodePng(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, stride));
+  PngImage image(dir.file("tiny.png"));
+  ASSERT_TRUE(image.loaded());
+  EXPECT_EQ(image.width(), 3);
+  EXPECT_EQ(image.height(), 2);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(image.pixel(i % 3, i / 3) & 0xFFFFFF, colours[i]) << i;
+  }
 }
 
 TEST(PictureFiles, SvgIsWellFormedAndARealRendererDrawsIt) {
