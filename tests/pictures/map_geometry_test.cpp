@@ -210,3 +210,44 @@ TEST(MapGeometry, ManyNotesAreCutToAFewAndACount) {
 
 }  // namespace
 }  // namespace pictures
+
+namespace pictures {
+namespace {
+
+std::vector<std::string> mapNamesIn(const std::string& wad) {
+  std::vector<std::string> names;
+  for (const CollectedMap& map : collectFrom(wad, optionsOf(0, 0, 0, 7))) names.push_back(map.name);
+  return names;
+}
+
+TEST(MapCollector, MapsAreTheLumpsAfterAMarkerAsTheCensusCountsThem) {
+  const std::string things = wadbuilder::thingsLump(threeRoomThings());
+  const std::string lines = wadbuilder::linedefsLump(threeRooms().linedefs());
+  const std::string behavior = wadbuilder::behaviorLump(1);
+
+  wadbuilder::WadBuilder twoThings;
+  twoThings.add("MAP03", {}).add("THINGS", things).add("THINGS", things).add("LINEDEFS", lines);
+  twoThings.add("BEHAVIOR", behavior);
+  EXPECT_EQ(mapNamesIn(twoThings.bytes()), (std::vector<std::string>{"MAP03", "MAP03"}));
+
+  // Without a BEHAVIOR the map is not in Hexen format: the census counts nothing of it.
+  wadbuilder::WadBuilder doomFormat;
+  doomFormat.add("MAP01", {}).add("THINGS", things).add("LINEDEFS", lines);
+  threeRooms().addTo(doomFormat, "MAP02", threeRoomThings());
+  EXPECT_EQ(mapNamesIn(doomFormat.bytes()), (std::vector<std::string>{"MAP02"}));
+
+  // A MAPINFO lump is a marker to the walk, but holds no map.
+  wadbuilder::WadBuilder withInfo;
+  withInfo.add("MAPINFO", "map 1 \"A\"\r\n");
+  threeRooms().addTo(withInfo, "E1M1", threeRoomThings());
+  withInfo.add("MAPINFO", "map 1 \"A\"\r\n");
+  EXPECT_EQ(mapNamesIn(withInfo.bytes()), (std::vector<std::string>{"E1M1"}));
+
+  // Things before any marker are counted by the census, under no map name.
+  wadbuilder::WadBuilder noMarker;
+  noMarker.add("THINGS", things);
+  EXPECT_EQ(mapNamesIn(noMarker.bytes()), (std::vector<std::string>{""}));
+}
+
+}  // namespace
+}  // namespace pictures
