@@ -3,7 +3,7 @@
 // and every shape must land on finite coordinates.
 // Built by hand: clang++ -std=c++20 -fsanitize=fuzzer,address -I. fuzz/picture_fuzz.cpp
 //   pictures/map_geometry.cpp pictures/map_picture.cpp pictures/map_collector.cpp pictures/palette.cpp
-//   pictures/picture_texts.cpp census/*.cpp (but mapcensus_main.cpp) wadtools/*.cpp
+//   pictures/picture_texts.cpp census/*.cpp wadtools/*.cpp -lzip
 
 #include <fuzzer/FuzzedDataProvider.h>
 
