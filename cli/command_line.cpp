@@ -1,0 +1,275 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "census/option_names.h"
+#include "cli/input_kind.h"
+#include "wadtools/answer_parsing.h"
+#include "wadtools/console.h"
+#include "wadtools/name_checks.h"
+
+namespace cli {
+
+namespace {
+
+struct ProgramTexts {
+  std::string_view name;
+  std::string_view command;
+  std::string_view summary;
+  std::string_view example;
+  std::string_view dialogue;
+};
+
+const ProgramTexts& textsOf(Program program) {
+  static const ProgramTexts census{
+      "MAPCENSUS", "mapcensus",
+      "Hexen version of MAPCENSUS: counts, for every map of every WAD FILE and of every\n"
+      "WAD named in a saved DIR /W listing, what a player of the chosen mode, classes and\n"
+      "skills meets, with the map's exits, doors, movers, REJECT size and MAPINFO, and\n"
+      "writes the census to standard output; -o appends the text report to a file, byte\n"
+      "for byte as the console dialogue writes it. Files are examined in the order given;\n"
+      "a missing or damaged one is named on standard error and the others go on.",
+      "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
+      "  mapcensus -q -o report.txt *.wad",
+      "Started with no arguments, MAPCENSUS asks everything on the console, one answer\n"
+      "per line: the text file, then one WAD or a DIR /W listing, then the player mode,\n"
+      "classes, own class and skill levels; it shows the census of every map and appends\n"
+      "it to the text file, then offers another file.\n"};
+  static const ProgramTexts scout{
+      "MAPSCOUT", "mapscout",
+      "Hexen version of MAPSCOUT: shows on the console what a player of the chosen mode,\n"
+      "classes and skills meets on every map of FILE, with the map's exits, doors, movers\n"
+      "and REJECT size, at the chosen pace, with all its pauses; it ends after the file.",
+      "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
+      "Started with no arguments, MAPSCOUT asks everything on the console, one answer\n"
+      "per line: the WAD, the player mode, classes, own class and skill levels and the\n"
+      "pace (S)LOW, (M)EDIUM or (F)AST, then shows the WAD and offers another.\n"};
+  static const ProgramTexts sift{
+      "LUMPSIFT", "lumpsift",
+      "LUMPSIFT for Hexen: copies the MAPINFO lumps of every WAD FILE and of every WAD\n"
+      "named in a saved DIR /W listing, each under its WAD's name, to standard output,\n"
+      "or with -o appended to a text file in the layout the console dialogue writes.",
+      "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
+      "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
+      "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
+      "MAPINFO lump to the text file, then offers another file.\n"};
+  switch (program) {
+    case Program::mapcensus:
+      return census;
+    case Program::mapscout:
+      return scout;
+    case Program::lumpsift:
+      break;
+  }
+  return sift;
+}
+
+constexpr std::string_view kSharedDialogueText =
+    "SAME at the text-file or WAD question stands for the name of the last pass;\n"
+    "QUIT ends the program at most questions.\n";
+
+constexpr std::string_view kExitText =
+    "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
+    "the text file cannot be written; 2 a bad command line.";
+
+// A refusal: the option, the value given and the values it takes.
+struct Refusal {
+  std::string text;
+};
+
+[[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view takes) {
+  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(value) + "\": takes " + std::string(takes)};
+}
+
+std::optional<int> skillOfText(const std::string& text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '7') return std::nullopt;
+  return text[0] - '0';
+}
+
+std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
+  std::string upper = wadtools::upperCase(name);
+  if (upper == "SLOW" || upper == "S") return viewer::ViewPace::slow;
+  if (upper == "MEDIUM" || upper == "M") return viewer::ViewPace::medium;
+  if (upper == "FAST" || upper == "F") return viewer::ViewPace::fast;
+  return std::nullopt;
+}
+
+std::optional<OutputFormat> formatOfName(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (lower == "text") return OutputFormat::text;
+  if (lower == "json") return OutputFormat::json;
+  if (lower == "csv") return OutputFormat::csv;
+  return std::nullopt;
+}
+
+// The option values as typed, judged after CLI11 has split the line.
+struct Typed {
+  std::vector<std::string> files;
+  std::string listing;
+  std::string mode, classes, own, skill, report, format, pace;
+  bool quiet = false;
+  bool version = false;
+};
+
+void judgeExamination(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  census::ExaminationOptions& options = command.options;
+  if (app.count("--mode") > 0) {
+    std::optional<int> mode = census::modeOfName(typed.mode);
+    if (!mode) refuse("--mode", typed.mode, "single, cooperative or deathmatch (or s, c, d, coop, dm)");
+    options.playerMode = *mode;
+  }
+  if (app.count("--classes") > 0) {
+    std::optional<int> choice = census::classChoiceOfLetters(typed.classes);
+    if (!choice) refuse("--classes", typed.classes, "F, C, M, FC, CM, FM or FCM (any case, any order)");
+    options.classChoice = *choice;
+  }
+  const bool oneClass = options.classChoice <= 2;
+  if (options.playerMode == 0 && !oneClass) {
+    refuse("--classes", census::classLetters(options.classChoice), "only one class, F, C or M, in single mode");
+  }
+  // One class is also the own class, as the dialogue sets it.
+  if (oneClass) options.myClass = options.classChoice;
+  if (app.count("--own") > 0) {
+    std::optional<int> own = census::classChoiceOfLetters(typed.own);
+    if (!own || *own > 2) refuse("--own", typed.own, "F, C or M");
+    if (oneClass && *own != options.classChoice) {
+      std::string letter(census::classLetter(options.classChoice));
+      refuse("--own", typed.own, letter + " only, the one class of --classes " + letter);
+    }
+    options.myClass = *own;
+  }
+  if (app.count("--skill") > 0) {
+    std::optional<int> skill = skillOfText(typed.skill);
+    if (!skill) refuse("--skill", typed.skill, "a number from 1 to 7");
+    options.skillChoice = static_cast<int16_t>(*skill);
+  }
+}
+
+void judgeReport(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  if (app.count("--report") == 0) return;
+  if (wadtools::fileNameProblem(typed.report, wadtools::FileKind::text)) {
+    refuse("--report", typed.report, "a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
+  }
+  command.report = typed.report;
+}
+
+// FILEs and listings in the order given: CLI11 records each value's option.
+void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std::string>& listings,
+                  CommandLine& command) {
+  size_t file = 0, listing = 0;
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option->get_name() == "FILE" && file < typed.files.size()) {
+      command.inputs.push_back({false, typed.files[file++]});
+    } else if (option->check_name("--listing") && listing < listings.size()) {
+      command.inputs.push_back({true, listings[listing++]});
+    }
+  }
+  for (const InputName& input : command.inputs) {
+    if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
+      refuse("FILE", input.name, "a WAD, a name ending in .WAD in any case");
+    }
+    if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
+      refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
+    }
+  }
+  if (command.inputs.empty()) throw Refusal{"no FILE given (try --help)"};
+}
+
+}  // namespace
+
+std::string_view programName(Program program) { return textsOf(program).name; }
+
+ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
+                             std::ostream& err) {
+  const ProgramTexts& texts = textsOf(program);
+  const bool census = program == Program::mapcensus;
+  const bool scout = program == Program::mapscout;
+  const bool sift = program == Program::lumpsift;
+
+  CLI::App app{std::string(texts.summary), std::string(texts.command)};
+  app.set_help_flag("-h,--help", "Show this help and end");
+  Typed typed;
+  std::vector<std::string> listings;
+  app.add_flag("--version", typed.version, "Show the program's name and version and end");
+  auto single = [&app](const std::string& names, std::string& value, const std::string& help,
+                       const std::string& type) {
+    return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  };
+  if (census || sift) {
+    app.add_option("-l,--listing", listings, "A saved DIR /W listing whose WADs are examined (may be repeated)")
+        ->type_name("LISTING")
+        ->allow_extra_args(false);
+  }
+  if (census || scout) {
+    single("-m,--mode", typed.mode, "Player mode: single, cooperative or deathmatch (s, c, d, coop, dm); default cooperative",
+           "MODE");
+    single("-c,--classes", typed.classes, "Player classes: F, C, M, FC, CM, FM or FCM, any case and order; one class in single mode; default FCM",
+           "CLASSES");
+    single("--own", typed.own, "Own class after several classes: F, C or M; default F (with one class, that class)",
+           "CLASS");
+    single("-s,--skill", typed.skill,
+           "Skill levels, as the skill menu numbers them: 1, 2, 3, 4 (1 and 2), 5 (2 and 3), 6 (1 and 3), 7 (all); default 7",
+           "1..7");
+  }
+  if (census || sift) {
+    single("-o,--report", typed.report,
+           census ? "Append the text report to this file, as the console dialogue writes it"
+                  : "Append the MAPINFO copies to this file instead of writing them to standard output",
+           "FILE");
+  }
+  if (census) {
+    single("-f,--format", typed.format, "Standard output: text (the report with LF line ends), json (JSON Lines, one object per things section) or csv (one row per map and skill group); default text",
+           "FORMAT");
+    app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output (useful with --report)");
+  }
+  if (scout) {
+    single("-p,--pace", typed.pace, "Pace: slow (every directory entry, a pause after each), medium or fast (s, m, f); default fast",
+           "PACE");
+    app.add_option("FILE", typed.files, "The WAD to show")->type_name("");
+  } else {
+    app.add_option("FILE", typed.files, "A WAD to examine (any letter case of the name and extension)")->type_name("");
+  }
+  app.footer(std::string("Example:\n") + std::string(texts.example) + "\n\n" +
+             (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n2 a bad command line.")
+                    : std::string(kExitText)) +
+             "\n\n" + std::string(texts.dialogue) + std::string(kSharedDialogueText));
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    try {
+      app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      out << app.help();
+      return {std::nullopt, 0};
+    } catch (const CLI::ParseError& error) {
+      throw Refusal{std::string(error.what()) + " (try --help)"};
+    }
+    if (typed.version) {
+      out << texts.name << " " << WADTOOLS_VERSION << "\n";
+      return {std::nullopt, 0};
+    }
+    CommandLine command;
+    if (census || scout) judgeExamination(typed, app, command);
+    if (census || sift) judgeReport(typed, app, command);
+    if (census && app.count("--format") > 0) {
+      std::optional<OutputFormat> format = formatOfName(typed.format);
+      if (!format) refuse("--format", typed.format, "text, json or csv");
+      command.format = *format;
+    }
+    command.quiet = typed.quiet;
+    if (scout && app.count("--pace") > 0) {
+      std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
+      if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");
+      command.pace = *pace;
+    }
+    if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    gatherInputs(app, typed, listings, command);
+    return {std::move(command), 0};
+  } catch (const Refusal& refusal) {
+    err << texts.name << ": " << refusal.text << "\n";
+    return {std::nullopt, 2};
+  }
+}
+
+}  // namespace cli
