@@ -46,8 +46,9 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     if (recorder) recorder->mapinfo();
     writeMapinfoLine(context.displayName, writer, textFile);
   };
-  handlers.afterEntry = [&dialogue](WadReader&, WadContext& context) {
+  handlers.afterEntry = [&, textFile](WadReader&, WadContext& context) {
     wadtools::showEntryName(dialogue, context.entry);
+    if (context.notHexenMarker) writeNotHexenMapLine(dialogue, context, writer, textFile);
   };
   return handlers;
 }

@@ -1,6 +1,7 @@
 #include "census/reject_mapinfo_lines.h"
 
 #include "wadtools/directory_entry.h"
+#include "wadtools/map_format.h"
 #include "wadtools/number_text.h"
 
 namespace census {
@@ -12,6 +13,16 @@ void writeRejectLine(const wadtools::DirectoryEntry& entry, wadtools::ReportWrit
   writer.writeField("HAS ", 4);
   writer.writeField(wadtools::numberText(entry.size), 7);
   writer.writeField(" BYTES ", 7);
+  writer.endLine();
+  writer.close();
+}
+
+void writeNotHexenMapLine(wadtools::Dialogue& dialogue, const wadtools::WadContext& context,
+                          wadtools::ReportWriter& writer, const std::string& textFile) {
+  const std::string text = wadtools::notHexenMapText(context);
+  dialogue.say(text);
+  writer.open(textFile);
+  writer.writeText(text);
   writer.endLine();
   writer.close();
 }

@@ -3,6 +3,7 @@
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/map_format.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_reader.h"
 
@@ -21,10 +22,12 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
   };
   wadtools::LumpHandlers handlers;
   handlers.beforeEntry = [&dialogue, &pace](WadReader&, WadContext& context) {
-    if (pace == ViewPace::fast) return;
-    const wadtools::DirectoryEntry& entry = context.entry;
-    dialogue.say(wadtools::printedNumber(entry.offset) + "  " + wadtools::printedNumber(entry.size) + "  " +
-                 wadtools::shownName(entry.name));
+    if (pace != ViewPace::fast) {
+      const wadtools::DirectoryEntry& entry = context.entry;
+      dialogue.say(wadtools::printedNumber(entry.offset) + "  " + wadtools::printedNumber(entry.size) + "  " +
+                   wadtools::shownName(entry.name));
+    }
+    if (context.notHexenMarker) dialogue.say(wadtools::notHexenMapText(context));
   };
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
   handlers.onThings = [&, sectionPause](WadReader& reader, WadContext& context) {

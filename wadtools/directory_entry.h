@@ -6,8 +6,10 @@
 
 namespace wadtools {
 
-// The header's counts: how many entries the directory holds and where it starts.
+// The header: its "IWAD" or "PWAD" mark, how many entries the directory holds
+// and where it starts.
 struct WadHeader {
+  bool marked = false;
   uint32_t lumpCount = 0;
   uint32_t directoryOffset = 0;
 };

@@ -45,8 +45,9 @@ void DirectoryListingSource::start(std::unique_ptr<ByteSource> listing, std::str
   windowStart_ = 0;
   windowLength_ = 0;
   position_ = 0;
-  word_.clear();
+  clearWord();
   directoryText_.clear();
+  directoryCut_ = false;
   inDirectoryLine_ = false;
   blankCount_ = 0;
 }
@@ -71,34 +72,63 @@ bool DirectoryListingSource::nextByte(uint8_t& byte) {
 
 WadChoice DirectoryListingSource::found() {
   WadChoice choice{directoryText_ + word_, word_, folder_, true};
-  word_.clear();
+  // A cut name or folder names no file that could be opened.
+  choice.nameCut = wordCut_ || directoryCut_;
+  clearWord();
   return choice;
 }
 
+// Accepts the text DIR /W writes, with CR LF or LF-only line ends: names
+// separated by blanks, tabs and line ends, found by their ".WAD" ending, and
+// " Directory of PATH" lines whose path (blanks inside it too) prefixes the
+// names after it.
 std::optional<WadChoice> DirectoryListingSource::next() {
   uint8_t b = 0;
   while (nextByte(b)) {
-    if (blankCount_ == 2 && b == '\r') {
+    if (blankCount_ == 2 && (b == '\r' || b == '\n')) {
+      std::string path = word_;
+      while (!path.empty() && path.back() == ' ') path.pop_back();
       // A root directory's path already ends with its separator.
-      directoryText_ = word_.empty() || word_.back() != '\\' ? word_ + "\\" : word_;
-      word_.clear();
+      directoryText_ = path.empty() || path.back() != '\\' ? path + "\\" : path;
+      directoryCut_ = wordCut_;
+      clearWord();
       blankCount_ = 0;
       inDirectoryLine_ = false;
     }
     // The byte after a name is consumed by finding it.
     if (endsWithWad(word_)) return found();
-    word_ += static_cast<char>(b);
+    // A blank inside the path of a directory line belongs to the path.
+    bool blankInPath = blankCount_ == 2 && b == ' ' && !word_.empty();
+    appendToWord(b);
+    if (blankInPath) continue;
     if (word_.size() == 9 && upperCase(word_) == "DIRECTORY") inDirectoryLine_ = true;
     if (inDirectoryLine_ && b == ' ') {
       ++blankCount_;
-      word_.clear();
+      clearWord();
     }
-    if (blankCount_ == 2 && b == ' ') word_.clear();
-    if (!inDirectoryLine_ && (b == '\t' || b == '\r' || b == '\n' || b == ' ')) word_.clear();
+    if (blankCount_ == 2 && b == ' ') clearWord();
+    if (!inDirectoryLine_ && (b == '\t' || b == '\r' || b == '\n' || b == ' ')) clearWord();
   }
   // A name at the very end of the listing, with nothing after it.
   if (endsWithWad(word_)) return found();
   return std::nullopt;
+}
+
+// Past its first kWordKeep bytes a word keeps only its last four, so a
+// ".WAD" ending is still seen and memory stays bounded; the word is marked cut.
+void DirectoryListingSource::appendToWord(uint8_t byte) {
+  if (word_.size() < kWordKeep + 4) {
+    word_ += static_cast<char>(byte);
+    return;
+  }
+  wordCut_ = true;
+  word_.erase(kWordKeep, 1);
+  word_ += static_cast<char>(byte);
+}
+
+void DirectoryListingSource::clearWord() {
+  word_.clear();
+  wordCut_ = false;
 }
 
 }  // namespace wadtools

@@ -26,8 +26,13 @@ class DirectoryListingSource {
   void close();
 
  private:
+  // How many leading bytes of a word are kept.
+  static constexpr size_t kWordKeep = 4096;
+
   bool nextByte(uint8_t& byte);
   WadChoice found();
+  void appendToWord(uint8_t byte);
+  void clearWord();
 
   std::unique_ptr<ByteSource> listing_;
   std::string folder_;
@@ -36,7 +41,9 @@ class DirectoryListingSource {
   size_t windowLength_ = 0;
   uint64_t position_ = 0;
   std::string word_;
+  bool wordCut_ = false;
   std::string directoryText_;
+  bool directoryCut_ = false;
   bool inDirectoryLine_ = false;
   int blankCount_ = 0;
 };

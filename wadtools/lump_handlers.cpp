@@ -12,10 +12,12 @@ void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& h
   run(handlers.beforeEntry);
   if (name[0] == 'E' && name[2] == 'M') run(handlers.onMapMarker);
   if (nameStartsWith(name, "MAP")) run(handlers.onMapMarker);
-  if (nameStartsWith(name, "THINGS")) run(handlers.onThings);
-  if (nameStartsWith(name, "LINEDEFS")) run(handlers.onLinedefs);
+  // The lumps of a map in another format mean something else: not counted.
+  const bool counted = !context.inNotHexenMap;
+  if (counted && nameStartsWith(name, "THINGS")) run(handlers.onThings);
+  if (counted && nameStartsWith(name, "LINEDEFS")) run(handlers.onLinedefs);
   if (nameStartsWith(name, "REJECT")) run(handlers.onReject);
-  if (nameStartsWith(name, "SECTORS")) run(handlers.onSectors);
+  if (counted && nameStartsWith(name, "SECTORS")) run(handlers.onSectors);
   if (nameStartsWith(name, "MAPINFO")) run(handlers.onMapInfo);
   run(handlers.afterEntry);
 }

@@ -12,6 +12,8 @@ struct WadChoice {
   std::string displayName;
   std::string listingFolder;
   bool listed = false;
+  // The listing's name was longer than the scanner keeps: it counts as missing.
+  bool nameCut = false;
 };
 
 }  // namespace wadtools

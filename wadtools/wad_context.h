@@ -17,11 +17,17 @@ struct WadContext {
   MapMarker marker;
   int mapSequence = 1;
   uint64_t length = 0;
+  // Set by the walk for the marker of a map that is not in Hexen format…
+  bool notHexenMarker = false;
+  // …and for each of that map's lumps, whose census is not taken.
+  bool inNotHexenMap = false;
 
   void resetPerWad() {
     header = WadHeader{};
     marker = MapMarker{};
     mapSequence = 1;
+    notHexenMarker = false;
+    inNotHexenMap = false;
   }
 };
 

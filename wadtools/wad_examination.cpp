@@ -29,8 +29,9 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
                       const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.path = choice.path;
   context.displayName = choice.displayName;
-  uint64_t length = reader.open(choice.path);
-  if (length == 0 && choice.listed) {
+  // A listed name cut by the scanner is no file's name.
+  uint64_t length = choice.nameCut ? 0 : reader.open(choice.path);
+  if (length == 0 && choice.listed && !choice.nameCut) {
     // A listing's DOS folder rarely exists here: try the bare name beside the listing.
     length = reader.open(choice.listingFolder + "/" + choice.displayName);
   }

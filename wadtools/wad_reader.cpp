@@ -1,5 +1,7 @@
 #include "wadtools/wad_reader.h"
 
+#include "wadtools/map_format.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +33,7 @@ uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
 std::optional<std::string> WadReader::damage(const WadHeader& header) const {
   if (length() < 12) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
+  if (!header.marked) return "DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)";
   if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
     return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
   }
@@ -41,9 +44,10 @@ std::optional<std::string> WadReader::damage(const WadHeader& header) const {
 }
 
 WadHeader WadReader::readHeader() {
-  uint8_t bytes[8] = {};
-  read(4, bytes);
-  return WadHeader{le32(bytes), le32(bytes + 4)};
+  uint8_t bytes[12] = {};
+  read(0, bytes);
+  bool marked = (std::memcmp(bytes, "IWAD", 4) == 0 || std::memcmp(bytes, "PWAD", 4) == 0);
+  return WadHeader{marked, le32(bytes + 4), le32(bytes + 8)};
 }
 
 uint8_t WadReader::byteAt(uint64_t offset) {
@@ -60,25 +64,61 @@ size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
 void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   if (!directoryBuffer_) directoryBuffer_.reset(new uint8_t[kChunkBytes]);
   std::span<uint8_t> buffer(directoryBuffer_.get(), kChunkBytes);
-  uint64_t position = context.header.directoryOffset;
-  uint64_t remaining = context.header.lumpCount;
-  while (remaining > 0) {
-    size_t entries = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size() / kEntrySize));
-    size_t got = read(position, std::span<uint8_t>(buffer.data(), entries * kEntrySize));
+  const uint64_t count = context.header.lumpCount;
+  DirectoryWindow window{buffer, 0, 0};
+  // The entries up to this index belong to a map that is not counted.
+  uint64_t notHexenEnd = 0;
+  for (uint64_t index = 0; index < count; ++index) {
+    const uint8_t* p = entryAt(context.header, window, index);
+    context.entry.offset = le32(p);
+    context.entry.size = le32(p + 4);
+    std::memcpy(context.entry.name.data(), p + 8, 8);
+    context.inNotHexenMap = index < notHexenEnd;
+    context.notHexenMarker = false;
+    if (!context.inNotHexenMap && !isMapLump(context.entry.name) && index + 1 < count) {
+      uint64_t runEnd = index + 1;
+      bool hexen = false;
+      for (; runEnd < count; ++runEnd) {
+        LumpName name = entryNameAt(context.header, window, runEnd);
+        if (!isMapLump(name)) break;
+        hexen = hexen || isHexenRunLump(name);
+      }
+      if (runEnd > index + 1 && !hexen) {
+        context.notHexenMarker = true;
+        notHexenEnd = runEnd;
+      }
+    }
+    dispatchEntry(*this, context, handlers);
+  }
+  context.notHexenMarker = false;
+  context.inNotHexenMap = false;
+}
+
+const uint8_t* WadReader::entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index) {
+  if (index < window.first || index >= window.first + window.count) {
+    size_t entries = static_cast<size_t>(std::min<uint64_t>(header.lumpCount - index, window.bytes.size() / kEntrySize));
+    size_t got = read(header.directoryOffset + index * kEntrySize, window.bytes.subspan(0, entries * kEntrySize));
     // Bytes missing at the end of the file are read as 0; the caller checks
     // the directory first, so this happens only if the file shrinks.
-    std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
-              buffer.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
-    for (size_t i = 0; i < entries; ++i) {
-      const uint8_t* p = buffer.data() + i * kEntrySize;
-      context.entry.offset = le32(p);
-      context.entry.size = le32(p + 4);
-      std::memcpy(context.entry.name.data(), p + 8, 8);
-      dispatchEntry(*this, context, handlers);
-    }
-    position += entries * kEntrySize;
-    remaining -= entries;
+    std::fill(window.bytes.begin() + static_cast<std::ptrdiff_t>(got),
+              window.bytes.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
+    window.first = index;
+    window.count = entries;
   }
+  return window.bytes.data() + (index - window.first) * kEntrySize;
+}
+
+LumpName WadReader::entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index) {
+  LumpName name{};
+  if (index >= window.first && index < window.first + window.count) {
+    std::memcpy(name.data(), window.bytes.data() + (index - window.first) * kEntrySize + 8, 8);
+    return name;
+  }
+  // Past the window the name alone is read, so the window stays on the current entry.
+  uint8_t bytes[8] = {};
+  read(header.directoryOffset + index * kEntrySize + 8, bytes);
+  std::memcpy(name.data(), bytes, 8);
+  return name;
 }
 
 LumpExtent WadReader::extentOf(const DirectoryEntry& entry) const {

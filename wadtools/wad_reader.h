@@ -31,7 +31,7 @@ class WadReader {
   void close();
   uint64_t length() const;
 
-  // Bytes 4 to 11; bytes past the end of a short file read as 0.
+  // Bytes 0 to 11; bytes past the end of a short file read as 0.
   WadHeader readHeader();
   // Why the file, with this header, cannot be walked, or nothing when it can.
   std::optional<std::string> damage(const WadHeader& header) const;
@@ -39,7 +39,9 @@ class WadReader {
   // Bulk read, clamped to the file; returns the count read.
   size_t read(uint64_t offset, std::span<uint8_t> out);
 
-  // Walks the directory in `context.header`, dispatching every entry.
+  // Walks the directory in `context.header`, dispatching every entry. A map
+  // whose lumps hold no BEHAVIOR is not in Hexen format: the walk marks its
+  // marker and its lumps in the context, and does not count them.
   void walk(WadContext& context, const LumpHandlers& handlers);
 
   LumpExtent extentOf(const DirectoryEntry& entry) const;
@@ -50,6 +52,16 @@ class WadReader {
                     const std::function<void(std::span<const uint8_t>)>& visit);
 
  private:
+  // The directory entries held in the read buffer.
+  struct DirectoryWindow {
+    std::span<uint8_t> bytes;
+    uint64_t first = 0;
+    size_t count = 0;
+  };
+  // The 16 bytes of entry `index`, read into the window when it lies outside.
+  const uint8_t* entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index);
+  LumpName entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index);
+
   std::unique_ptr<ByteSource> source_;
   // Kept between lumps and WADs: the directory's and the lumps' read buffers.
   std::unique_ptr<uint8_t[]> directoryBuffer_;

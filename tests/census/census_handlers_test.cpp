@@ -64,9 +64,11 @@ TEST_F(CensusHandlersTest, EveryLumpOfInterestInDirectoryOrder) {
       .add("LINEDEFS", wadbuilder::linedefsLump({line(74), line(13, 2)}))
       .add("SECTORS", wadbuilder::sectorsLump({Sector{.special = 201}}))
       .add("REJECT", std::string(5, '\0'))
+      .add("BEHAVIOR", "")
       .add("MAPINFO", "map 1 \"A\"\n")
       .add("MAP02", "")
       .add("THINGS", wadbuilder::thingsLump({thing(10060)}))
+      .add("BEHAVIOR", "")
       .add(std::string(8, '\0'), "");
   walk(wad);
 
@@ -91,17 +93,18 @@ TEST_F(CensusHandlersTest, EveryLumpOfInterestInDirectoryOrder) {
 
   // Each name line follows its own lump's output; the NUL name shows nothing.
   const std::string& shown = console.transcript;
-  size_t keys = shown.find("KEYS: C\nTHINGS  \nLINEDEFS\nSECTORS \nREJECT  \nMAPINFO \nMAP02   \n\n\n& MYMAPS.WAD\n");
+  size_t keys = shown.find("KEYS: C\nTHINGS  \nLINEDEFS\nSECTORS \nREJECT  \nBEHAVIOR\nMAPINFO \nMAP02   \n\n\n& MYMAPS.WAD\n");
   EXPECT_NE(keys, std::string::npos) << shown;
   EXPECT_EQ(shown.substr(0, 8), "MAP01   ");
-  EXPECT_EQ(shown.substr(shown.size() - 15), "KEYS:\nTHINGS  \n");
+  EXPECT_EQ(shown.substr(shown.size() - 24), "KEYS:\nTHINGS  \nBEHAVIOR\n");
 }
 
 TEST_F(CensusHandlersTest, ALumpPastTheEndOfTheFileIsWarnedOfFirst) {
   std::string lump = wadbuilder::thingsLump({thing(9002)});
   wadbuilder::WadBuilder wad;
-  wad.add("MAP03", "").addEntry({.name = "THINGS", .bytes = lump, .overrideEntry = true, .entryOffset = 12,
-                                 .entrySize = 1000000});
+  wad.add("MAP03", "")
+      .addEntry({.name = "THINGS", .bytes = lump, .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000})
+      .add("BEHAVIOR", "");
   walk(wad);
 
   testing_support::ScriptedConsole expected;

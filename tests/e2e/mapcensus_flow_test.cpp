@@ -54,13 +54,13 @@ const std::string kOptionsCoopFcSkill1 =
 
 // A map without things, lines or sectors: 76 bytes, one REJECT line in the report.
 void writeRejectOnlyWad(const std::string& path, size_t rejectBytes = 16) {
-  WadBuilder().add("MAP01", "").add("REJECT", std::string(rejectBytes, '\0')).add("BLOCKMAP", "").writeTo(path);
+  WadBuilder().add("MAP01", "").add("REJECT", std::string(rejectBytes, '\0')).add("BEHAVIOR", "").writeTo(path);
 }
 
 const std::string kRejectOnlyScreen =
     "MAP01   \n"
     "REJECT  \n"
-    "BLOCKMAP\n";
+    "BEHAVIOR\n";
 
 TEST(MapcensusFlow, TwoPassesWithSameAppendToOneReport) {
   TempDir dir;
@@ -147,6 +147,7 @@ TEST(MapcensusFlow, DamagedWadsTakeTheMissingFilePath) {
   std::string header = "PWAD";
   const Case cases[] = {
       {"PWAD\1\0\0", "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER"},
+      {"ZWAD" + std::string("\0\0\0\0\x0C\0\0\0", 8), "DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)"},
       {header + std::string("\1\0\0\x80\x0C\0\0\0", 8) + std::string(16, '\0'),
        "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE"},
       {header + std::string("\2\0\0\0\x0C\0\0\0", 8) + std::string(16, '\0'),
@@ -245,8 +246,10 @@ TEST(MapcensusFlow, EarlierSectionsStayWholeWhenALaterWriteFails) {
   WadBuilder()
       .add("MAP01", "")
       .add("REJECT", std::string(16, '\0'))
+      .add("BEHAVIOR", "")
       .add("MAP02", "")
       .add("REJECT", std::string(32, '\0'))
+      .add("BEHAVIOR", "")
       .writeTo(dir.file("TWO.WAD"));
   testing_support::writeFile(dir.file("r.txt"), "EARLIER RUN\r\n");
   // Room for the earlier bytes, the first REJECT line and part of the second.

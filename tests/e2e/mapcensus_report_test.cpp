@@ -149,7 +149,8 @@ TEST(MapcensusReport, OverflowFormsAndSecondThingsLump) {
   WadBuilder wad;
   wad.add("E2M3", "")
       .add("THINGS", wadbuilder::thingsLump(things))
-      .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x01E1}}) + std::string(5, '\x7F'));
+      .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x01E1}}) + std::string(5, '\x7F'))
+      .add("BEHAVIOR", "");
   wad.writeTo(dir.file("OVER.WAD"));
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "n", "over.wad", "s", "m", "6", "n"}));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -200,8 +201,10 @@ TEST(MapcensusReport, LumpsPastTheEndOfTheFileAndPartialRecords) {
   wad.add("MAP01", "")
       .addEntry({.name = "THINGS", .bytes = "", .overrideEntry = true, .entryOffset = 0xFFFFFF00u, .entrySize = 40})
       .add("LINEDEFS", linedefs)
+      .add("BEHAVIOR", "")
       .add("KEYBYTES", std::string(16, '\x01'))
-      .addEntry({.name = "REJECT", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 3000000000u});
+      .addEntry({.name = "REJECT", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 3000000000u})
+      .add("BEHAVIOR", "");
   wad.writeTo(dir.file("HURT.WAD"));
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "n", "hurt.wad", "s", "f", "1", "n"}));
   ASSERT_EQ(run.status, 0) << run.err;

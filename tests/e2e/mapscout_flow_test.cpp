@@ -26,8 +26,8 @@ using wadbuilder::WadBuilder;
 constexpr uint16_t kEverywhere = 0x07E7;
 
 // MAP01 with its THINGS (a player 1 start, an ETT, a QFL, the F key), LINEDEFS
-// (an exit, a door locked with key 4), SECTORS (one mover), REJECT and then a
-// MAPINFO: 254 bytes.
+// (an exit, a door locked with key 4), SECTORS (one mover), REJECT, an empty
+// BEHAVIOR and then a MAPINFO: 270 bytes.
 void writeOneMapWad(const std::string& path) {
   WadBuilder()
       .add("MAP01", "")
@@ -39,6 +39,7 @@ void writeOneMapWad(const std::string& path) {
            wadbuilder::linedefsLump({Linedef{.special = 74}, Linedef{.special = 13, .args = {0, 0, 0, 4, 0}}}))
       .add("SECTORS", wadbuilder::sectorsLump({Sector{.special = 201}}))
       .add("REJECT", std::string(1, '\0'))
+      .add("BEHAVIOR", "")
       .add("MAPINFO", "map 1\r\n")
       .writeTo(path);
 }
@@ -76,27 +77,29 @@ TEST(MapscoutFlow, EachPaceListsAndWaitsWhereItShould) {
   const Case cases[] = {
       // Slow: every entry listed and followed by exactly one pause.
       {"s",
-       "ONE.WAD contains 254 bytes.\n" + kPause + "\n" +
+       "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
            " 12    0   MAP01   \n" + kPause + "\n" +
            " 12    80   THINGS  \n" + kOneMapPage + kPause + "\n" +
            " 92    32   LINEDEFS\n" + kLineLines + kPause + "\n" +
            " 124    26   SECTORS \n" + kMoversLine + kPause + "\n" +
            " 150    1   REJECT  \n" + kPause + "\n" +
+           " 151    0   BEHAVIOR\n" + kPause + "\n" +
            " 151    7   MAPINFO \n" + kPause + "\n",
-       7},
+       8},
       // Medium: listed, a pause after each section and at REJECT and MAPINFO.
       {"m",
-       "ONE.WAD contains 254 bytes.\n" + kPause + "\n" +
+       "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
            " 12    0   MAP01   \n" +
            " 12    80   THINGS  \n" + kOneMapPage + kPause + "\n" +
            " 92    32   LINEDEFS\n" + kLineLines + kPause + "\n" +
            " 124    26   SECTORS \n" + kMoversLine + kPause + "\n" +
            " 150    1   REJECT  \n" + kPause + "\n" +
+           " 151    0   BEHAVIOR\n" +
            " 151    7   MAPINFO \n" + kPause + "\n",
        6},
       // Fast: nothing listed; REJECT and MAPINFO show their own lines.
       {"f",
-       "ONE.WAD contains 254 bytes.\n" + kPause + "\n" +
+       "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
            kOneMapPage + kPause + "\n" +
            kLineLines + kPause + "\n" +
            kMoversLine + kPause + "\n" +
@@ -124,13 +127,14 @@ TEST(MapscoutFlow, EachPaceListsAndWaitsWhereItShould) {
 
 // MAP12 and its THINGS only, with one thing per skill group for a cooperative
 // fighter or mage (an ETT in group 1, a QFL in group 2, the S key in group 3)
-// and an MSA in all three: 124 bytes.
+// and an MSA in all three, then an empty BEHAVIOR: 140 bytes.
 void writePagesWad(const std::string& path) {
   WadBuilder()
       .add("MAP12", "")
       .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x02A1}, Thing{.type = 82, .flags = 0x0282},
                                              Thing{.type = 8030, .flags = 0x02A4},
                                              Thing{.type = 8005, .flags = 0x02A0}}))
+      .add("BEHAVIOR", "")
       .writeTo(path);
 }
 
@@ -194,7 +198,7 @@ TEST(MapscoutFlow, MapPagesPauseOnlyBetweenPages) {
                            " 3) BERSERKER and TITAN\n"
                            " 3) WARLOCK and ARCHIMAGE\n" +
                            kCombinations + kSkillPrompt + c.skill + "\n\n" + kPacePrompt + "f\n" +
-                           "\fPAGES.WAD contains 124 bytes.\n" + c.walk)
+                           "\fPAGES.WAD contains 140 bytes.\n" + c.walk)
         << c.name;
   }
 }

@@ -61,6 +61,14 @@ TEST(DirectoryListingSource, FindsWadNamesJoinedToTheirDirectory) {
       {"lower-case names", "a.wad A.wad B.WAD\r\nc.Wad\r\n", {{"B.WAD", "B.WAD"}}},
       {"no WAD at all", " Directory of C:\\WADS\r\nREADME.TXT\r\n", {}},
       {"an empty listing", "", {}},
+      // Listings made on Linux.
+      {"LF-only line ends", " Directory of /home/me/wads\n\nA.WAD  B.WAD\nC.WAD\n",
+       {{"/home/me/wads\\A.WAD", "A.WAD"}, {"/home/me/wads\\B.WAD", "B.WAD"}, {"/home/me/wads\\C.WAD", "C.WAD"}}},
+      {"a blank in the path", " Directory of /home/me/My Wads\r\nA.WAD\r\n",
+       {{"/home/me/My Wads\\A.WAD", "A.WAD"}}},
+      {"blanks in a DOS path, LF only", " Directory of C:\\GAMES\\MY HEXEN\nA.WAD\n",
+       {{"C:\\GAMES\\MY HEXEN\\A.WAD", "A.WAD"}}},
+      {"trailing blanks after the path", " Directory of C:\\WADS   \r\nA.WAD\r\n", {{"C:\\WADS\\A.WAD", "A.WAD"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(namesIn(c.listing), c.names) << c.what;
 }
@@ -70,6 +78,27 @@ TEST(DirectoryListingSource, ANameAcrossTheReadWindowIsFoundWhole) {
   listing += std::string(65536 - 3 - listing.size(), ' ') + "ABCDEF.WAD\r\n";
   listing += std::string(70000, '\n') + "LAST.WAD\r\n";
   EXPECT_EQ(namesIn(listing), (Names{{"C:\\BIG\\ABCDEF.WAD", "ABCDEF.WAD"}, {"C:\\BIG\\LAST.WAD", "LAST.WAD"}}));
+}
+
+TEST(DirectoryListingSource, AVeryLongWordKeepsItsEndingAndCountsAsCut) {
+  std::string listing = "A.WAD " + std::string(100000, 'x') + ".WAD B.WAD\r\n";
+  DirectoryListingSource source;
+  source.start(wadtools::makeMemorySource(listing), "/lists");
+  std::optional<wadtools::WadChoice> first = source.next();
+  std::optional<wadtools::WadChoice> cut = source.next();
+  std::optional<wadtools::WadChoice> last = source.next();
+  ASSERT_TRUE(first && cut && last);
+  EXPECT_FALSE(first->nameCut);
+  EXPECT_TRUE(cut->nameCut);
+  EXPECT_EQ(cut->displayName, std::string(4096, 'x') + ".WAD");
+  EXPECT_EQ(last->displayName, "B.WAD");
+  EXPECT_FALSE(last->nameCut);
+
+  DirectoryListingSource longFolder;
+  longFolder.start(wadtools::makeMemorySource(" Directory of C:\\" + std::string(5000, 'd') + "\r\nA.WAD\r\n"), "/");
+  std::optional<wadtools::WadChoice> underCutFolder = longFolder.next();
+  ASSERT_TRUE(underCutFolder);
+  EXPECT_TRUE(underCutFolder->nameCut);
 }
 
 const std::string kPrompt = "\nNAME OF DIR /W > *.* FILE? ";

@@ -178,7 +178,7 @@ TEST(Walk, LumpCountZeroDispatchesNothing) {
 }
 
 TEST(Walk, HeaderCountSixteenAtTwelveWalksOffsetsTwelveTo267) {
-  std::string bytes = "JUNK"s + "\x10\0\0\0"s + "\x0C\0\0\0"s;
+  std::string bytes = "IWAD"s + "\x10\0\0\0"s + "\x0C\0\0\0"s;
   bytes += "\x04\x03\x02\x01"s + "\0\0\0\x80"s + "FIRST\0\0\0"s;
   for (int i = 1; i < 16; ++i) bytes += entryBytes(static_cast<uint32_t>(i), 2, "L" + std::to_string(i));
   ASSERT_EQ(bytes.size(), 268u);
@@ -231,6 +231,11 @@ TEST(Damage, RefusesShortFilesHugeValuesAndDirectoriesPastTheEnd) {
       {"", "SHORT"},
       {"PWAD\0\0\0\0\x0C\0\0"s, "SHORT"},
       {headerBytes(0, 12), ""},
+      {"IWAD"s + headerBytes(0, 12).substr(4), ""},
+      {"JUNK"s + headerBytes(0, 12).substr(4), "NOT A WAD"},
+      {"pwad"s + headerBytes(0, 12).substr(4), "NOT A WAD"},
+      {"JUNK"s + headerBytes(0x80000000u, 12).substr(4), "NOT A WAD"},
+      {"JUNK", "SHORT"},
       {headerBytes(0x80000000u, 12), "LARGE"},
       {headerBytes(0, 0x80000000u), "LARGE"},
       {headerBytes(0x7FFFFFFFu, 0x7FFFFFFFu), "PAST THE END"},

@@ -1,0 +1,27 @@
+#include "wadtools/map_format.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace wadtools {
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kMapLumps = {
+    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS", "NODES",  "SECTORS", "REJECT",
+    "BLOCKMAP", "BEHAVIOR", "SCRIPTS", "ZNODES", "DIALOGUE", "LEAFS",    "LIGHTS", "MACROS"};
+
+}  // namespace
+
+bool isMapLump(const LumpName& name) {
+  return std::any_of(kMapLumps.begin(), kMapLumps.end(), [&](std::string_view lump) { return name == lumpName(lump); });
+}
+
+bool isHexenRunLump(const LumpName& name) { return name == lumpName("BEHAVIOR"); }
+
+std::string notHexenMapText(const WadContext& context) {
+  return trimmedName(context.entry.name) + " IN " + context.displayName + " IS NOT A HEXEN MAP -- NOT COUNTED";
+}
+
+}  // namespace wadtools

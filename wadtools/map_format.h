@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "wadtools/lump_name.h"
+#include "wadtools/wad_context.h"
+
+namespace wadtools {
+
+// THINGS, LINEDEFS, SIDEDEFS, VERTEXES, SEGS, SSECTORS, NODES, SECTORS,
+// REJECT, BLOCKMAP, BEHAVIOR, SCRIPTS, ZNODES, DIALOGUE, LEAFS, LIGHTS,
+// MACROS: the names, exactly, of the lumps that make up a map.
+bool isMapLump(const LumpName& name);
+
+// A map's lumps count only in Hexen format, which a BEHAVIOR lump marks.
+bool isHexenRunLump(const LumpName& name);
+
+// The line shown (and written) for a map in another format: "MAP01 IN
+// DOOM.WAD IS NOT A HEXEN MAP -- NOT COUNTED".
+std::string notHexenMapText(const WadContext& context);
+
+}  // namespace wadtools
