@@ -9,24 +9,23 @@ namespace wadtools {
 
 namespace {
 
-// What follows a WAD that cannot be walked; `reason` is shown by the caller
-// for a damaged file, else the missing-file line is shown here.
-void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) {
+// What follows a WAD that cannot be walked. A damaged file's reason comes
+// before the tone, a missing file's after it.
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome) {
+  if (outcome.damaged) dialogue.say(outcome.reason);
+  dialogue.beep(choice.listed ? 200 : 100, 10);
+  if (!outcome.damaged) dialogue.say(outcome.reason);
   if (choice.listed) {
-    dialogue.beep(200, 10);
-    if (!damaged) dialogue.say("MISSING FILE");
     dialogue.say("**LOADING NEXT FILE**");
   } else {
-    dialogue.beep(100, 10);
-    if (!damaged) dialogue.say("MISSPELLED OR MISSING FILE");
     dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
   }
 }
 
 }  // namespace
 
-ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
-                      const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
+WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                   const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.path = choice.path;
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
@@ -38,8 +37,7 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   context.length = length;
   if (length == 0) {
     reader.close();
-    takeMissingPath(dialogue, choice, false);
-    return ExamResult::missing;
+    return {ExamResult::missing, false, choice.listed ? "MISSING FILE" : "MISSPELLED OR MISSING FILE"};
   }
   dialogue.say(context.displayName + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
   if (afterContainsLine) afterContainsLine();
@@ -47,14 +45,19 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   if (std::optional<std::string> damage = reader.damage(context.header)) {
     reader.close();
     context.resetPerWad();
-    dialogue.say(*damage);
-    takeMissingPath(dialogue, choice, true);
-    return ExamResult::missing;
+    return {ExamResult::missing, true, *damage};
   }
   reader.walk(context, handlers);
   reader.close();
   context.resetPerWad();
-  return ExamResult::walked;
+  return {};
+}
+
+ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                      const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
+  WadOutcome outcome = walkWad(dialogue, reader, context, choice, handlers, afterContainsLine);
+  if (outcome.result == ExamResult::missing) takeMissingPath(dialogue, choice, outcome);
+  return outcome.result;
 }
 
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry) {

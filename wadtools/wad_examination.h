@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_choice.h"
@@ -13,9 +14,24 @@ enum class ExamResult {
   missing,  // missing, empty or damaged: the missing-file path was taken
 };
 
+// How a WAD's examination ended; for a WAD that was not walked, the reason
+// as the dialogue shows it ("MISSING FILE", "DAMAGED FILE -- …").
+struct WadOutcome {
+  ExamResult result = ExamResult::walked;
+  bool damaged = false;  // the file was there: its contains line was shown
+  std::string reason;
+};
+
 // Opens the WAD of `choice` (looking for a listed WAD's bare name in its
 // listing's folder too), shows the contains line, runs `afterContainsLine`,
-// checks the header and walks the directory with `handlers`. A missing, empty
+// checks the header and walks the directory with `handlers`. The WAD is
+// closed and the per-WAD state reset. The reason of a WAD that cannot be
+// walked is returned, not shown: the caller decides what follows.
+WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                   const LumpHandlers& handlers, const std::function<void()>& afterContainsLine = {});
+
+// walkWad, then for a WAD that cannot be walked the missing-file path of the
+// dialogue. A missing, empty
 // or damaged WAD takes the missing-file path: for a typed name the tone and
 // "PRESS <enter> TO REDO FROM THE BEGINNING", for a listed one the tone and
 // "**LOADING NEXT FILE**". The WAD is closed and the per-WAD state reset.
