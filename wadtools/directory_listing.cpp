@@ -28,14 +28,16 @@ void DirectoryListingSource::open(Dialogue& dialogue) {
       dialogue.beep(100, 10);
       continue;
     }
-    std::unique_ptr<ByteSource> listing = openFileSource(name);
-    if (!listing || listing->length() == 0) {
-      dialogue.say("WRONG FILE NAME -- TRY AGAIN");
-      continue;
-    }
-    start(std::move(listing), folderOf(findExistingPath(name).value_or(name)));
-    return;
+    if (openNamed(name)) return;
+    dialogue.say("WRONG FILE NAME -- TRY AGAIN");
   }
+}
+
+bool DirectoryListingSource::openNamed(const std::string& name) {
+  std::unique_ptr<ByteSource> listing = openFileSource(name);
+  if (!listing || listing->length() == 0) return false;
+  start(std::move(listing), folderOf(findExistingPath(name).value_or(name)));
+  return true;
 }
 
 void DirectoryListingSource::start(std::unique_ptr<ByteSource> listing, std::string listingFolder) {

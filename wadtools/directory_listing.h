@@ -18,6 +18,9 @@ class DirectoryListingSource {
  public:
   // The listing prompt; returns once a listing of length > 0 is open.
   void open(Dialogue& dialogue);
+  // Opens the listing a name stands for; false when there is no such file or
+  // it is empty, as the prompt refuses them.
+  bool openNamed(const std::string& name);
   // Scans an already open listing; `listingFolder` is where its WADs are
   // looked for by their bare names.
   void start(std::unique_ptr<ByteSource> listing, std::string listingFolder);

@@ -9,46 +9,25 @@
 
 namespace wadtools {
 
-int programMain(int argc, char** argv, const ProgramInfo& info, const std::function<void(Dialogue&)>& run) {
+int programMain(std::string_view name, const std::function<int(Dialogue&)>& run) {
   std::ios::sync_with_stdio(false);
-  if (argc > 1) {
-    std::string argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      std::cout << info.usage << "\n\n"
-                << "Everything is asked on the console, one answer per line.\n"
-                << "SAME at the text-file or WAD question stands for the name of the last pass;\n"
-                << "QUIT ends the program at most questions.\n";
-      return 0;
-    }
-    if (argc == 2 && argument == "--version") {
-      std::cout << info.name << " " << WADTOOLS_VERSION << "\n";
-      return 0;
-    }
-    std::cerr << info.name << ": unexpected argument '" << argument << "' (the program takes none; try --help)\n";
-    return 2;
-  }
   std::unique_ptr<Console> console = makeTerminalConsole();
   Dialogue dialogue(*console);
+  int status = 0;
   try {
-    run(dialogue);
+    status = run(dialogue);
   } catch (const ProgramEnd&) {
-    dialogue.flush();
-    std::cout.flush();
-    return 0;
-  } catch (const FatalError& error) {
-    dialogue.flush();
-    std::cout.flush();
-    std::cerr << info.name << ": " << error.what() << "\n";
-    return 1;
+    status = 0;
   } catch (const std::exception& error) {
+    // FatalError among them: a file that cannot be opened or written.
     dialogue.flush();
     std::cout.flush();
-    std::cerr << info.name << ": " << error.what() << "\n";
+    std::cerr << name << ": " << error.what() << "\n";
     return 1;
   }
   dialogue.flush();
   std::cout.flush();
-  return 0;
+  return status;
 }
 
 }  // namespace wadtools

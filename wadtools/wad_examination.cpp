@@ -7,23 +7,6 @@
 
 namespace wadtools {
 
-namespace {
-
-// What follows a WAD that cannot be walked. A damaged file's reason comes
-// before the tone, a missing file's after it.
-void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome) {
-  if (outcome.damaged) dialogue.say(outcome.reason);
-  dialogue.beep(choice.listed ? 200 : 100, 10);
-  if (!outcome.damaged) dialogue.say(outcome.reason);
-  if (choice.listed) {
-    dialogue.say("**LOADING NEXT FILE**");
-  } else {
-    dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
-  }
-}
-
-}  // namespace
-
 WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
                    const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.path = choice.path;
@@ -51,6 +34,18 @@ WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, c
   reader.close();
   context.resetPerWad();
   return {};
+}
+
+// A damaged file's reason comes before the tone, a missing file's after it.
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome) {
+  if (outcome.damaged) dialogue.say(outcome.reason);
+  dialogue.beep(choice.listed ? 200 : 100, 10);
+  if (!outcome.damaged) dialogue.say(outcome.reason);
+  if (choice.listed) {
+    dialogue.say("**LOADING NEXT FILE**");
+  } else {
+    dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
+  }
 }
 
 ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,

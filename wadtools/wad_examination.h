@@ -30,6 +30,10 @@ struct WadOutcome {
 WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
                    const LumpHandlers& handlers, const std::function<void()>& afterContainsLine = {});
 
+// The dialogue's path for a WAD that was not walked: the reason shown, the
+// tone, and "PRESS <enter> TO REDO FROM THE BEGINNING" or "**LOADING NEXT FILE**".
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome);
+
 // walkWad, then for a WAD that cannot be walked the missing-file path of the
 // dialogue. A missing, empty
 // or damaged WAD takes the missing-file path: for a typed name the tone and
