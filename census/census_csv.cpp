@@ -98,6 +98,11 @@ const std::vector<Column>& columns() {
     c.push_back({"movers", [](const RowSource& r) { return numberOrEmpty(r.map.movers); }});
     c.push_back({"reject_size", [](const RowSource& r) { return numberOrEmpty(r.map.rejectSize); }});
     c.push_back({"wad_has_mapinfo", [](const RowSource& r) { return std::string(r.wad.hasMapinfo ? "true" : "false"); }});
+    c.push_back({"not_hexen_maps", [](const RowSource& r) {
+                   std::string labels;
+                   for (const std::string& label : r.wad.notHexenMaps) labels += (labels.empty() ? "" : " ") + label;
+                   return labels;
+                 }});
     return c;
   }();
   return built;

@@ -48,7 +48,10 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
   };
   handlers.afterEntry = [&, textFile, recorder](WadReader&, WadContext& context) {
     wadtools::showEntryName(dialogue, context.entry);
-    if (context.notHexenMarker) writeNotHexenMapLine(dialogue, context, writer, textFile);
+    if (context.notHexenMarker) {
+      if (recorder) recorder->notHexenMap(context.marker);
+      writeNotHexenMapLine(dialogue, context, writer, textFile);
+    }
   };
   return handlers;
 }

@@ -108,6 +108,7 @@ Json mapCensusJson(const WadCensus& wad, const MapCensus& map) {
   object["movers"] = valueOrNull(map.movers);
   object["reject_size"] = valueOrNull(map.rejectSize);
   object["wad_has_mapinfo"] = wad.hasMapinfo;
+  object["not_hexen_maps"] = wad.notHexenMaps;
   return object;
 }
 

@@ -4,7 +4,7 @@ namespace census {
 
 void CensusRecorder::startWad(const std::string& path, const std::string& displayName,
                               const ExaminationOptions& options) {
-  wad_ = WadCensus{path, displayName, options, {}, false};
+  wad_ = WadCensus{path, displayName, options, {}, false, {}};
   inSection_ = false;
 }
 
@@ -34,5 +34,7 @@ void CensusRecorder::reject(uint32_t size) {
 }
 
 void CensusRecorder::mapinfo() { wad_.hasMapinfo = true; }
+
+void CensusRecorder::notHexenMap(const wadtools::MapMarker& marker) { wad_.notHexenMaps.push_back(mapLabel(marker)); }
 
 }  // namespace census

@@ -22,6 +22,8 @@ class CensusRecorder {
   void sectors(uint32_t movers);
   void reject(uint32_t size);
   void mapinfo();
+  // The marker of a map not in Hexen format: no section of its own.
+  void notHexenMap(const wadtools::MapMarker& marker);
 
   const WadCensus& wad() const { return wad_; }
 

@@ -28,13 +28,16 @@ struct MapCensus {
 };
 
 // One WAD's census: its things sections in directory order, the options they
-// were counted for, and whether the WAD holds a MAPINFO lump.
+// were counted for, whether the WAD holds a MAPINFO lump, and its maps in
+// another format.
 struct WadCensus {
   std::string path;         // as named on the command line or composed from a listing
   std::string displayName;  // as the report shows it
   ExaminationOptions options;
   std::vector<MapCensus> maps;
   bool hasMapinfo = false;
+  // The labels of the maps not in Hexen format, which are not counted.
+  std::vector<std::string> notHexenMaps;
 };
 
 // "E1M1", "MAP07", both joined by a blank, or "" when no marker was met:
