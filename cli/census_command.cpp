@@ -7,6 +7,7 @@
 #include "census/census_json.h"
 #include "census/census_recorder.h"
 #include "cli/input_batch.h"
+#include "cli/text_file_guard.h"
 #include "cli/null_console.h"
 #include "cli/null_report_target.h"
 #include "cli/report_tee.h"
@@ -53,9 +54,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     return outcome;
   };
 
+  if (!command.report.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+      err << name << ": " << *problem << "\n";
+      return 1;
+    }
+  }
   try {
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
-    InputBatch batch(name, err, progress);
+    InputBatch batch(name, err, progress, command.report);
     bool all = batch.run(command.inputs, examineWad);
     writer.release();
     out.flush();

@@ -7,6 +7,7 @@
 #include "wadtools/answer_parsing.h"
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
+#include "wadtools/name_cut.h"
 
 namespace cli {
 
@@ -78,7 +79,7 @@ struct Refusal {
 };
 
 [[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view takes) {
-  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(value) + "\": takes " + std::string(takes)};
+  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(wadtools::cutName(value)) + "\": takes " + std::string(takes)};
 }
 
 std::optional<int> skillOfText(const std::string& text) {

@@ -4,11 +4,12 @@
 #include "wadtools/console.h"
 #include "wadtools/directory_listing.h"
 #include "wadtools/name_checks.h"
+#include "wadtools/name_cut.h"
 
 namespace cli {
 
-InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress)
-    : program_(program), err_(err), progressWanted_(progress) {}
+InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile)
+    : program_(program), textFile_(std::move(textFile)), err_(err), progressWanted_(progress) {}
 
 uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
   uint64_t total = 0;
@@ -19,7 +20,7 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
     }
     // A listing is scanned once more for its count: cheap beside the census.
     wadtools::DirectoryListingSource listing;
-    if (!listing.openNamed(input.name)) continue;
+    if (!listing.openNamed(input.name, textFile_)) continue;
     while (listing.next()) ++total;
     listing.close();
   }
@@ -56,7 +57,7 @@ bool InputBatch::examineFile(const std::string& name, const ExamineWad& examineW
 
 bool InputBatch::examineListing(const std::string& name, const ExamineWad& examineWad) {
   wadtools::DirectoryListingSource listing;
-  if (!listing.openNamed(name)) {
+  if (!listing.openNamed(name, textFile_)) {
     complain(name, "MISSING OR EMPTY LISTING");
     return false;
   }
@@ -73,13 +74,13 @@ bool InputBatch::examineChoice(const wadtools::WadChoice& choice, const ExamineW
   if (progress_) progress_->show(++examined_, choice.displayName);
   wadtools::WadOutcome outcome = examineWad(choice);
   if (outcome.result == wadtools::ExamResult::walked) return true;
-  complain(choice.path, outcome.reason);
+  complain(choice.path, wadtools::faultText(outcome));
   return false;
 }
 
 void InputBatch::complain(std::string_view name, std::string_view reason) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(name) << ": " << reason << "\n" << std::flush;
+  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << reason << "\n" << std::flush;
 }
 
 }  // namespace cli

@@ -24,7 +24,8 @@ class InputBatch {
 
   // `progress`: standard error is a terminal, so a status line may be shown
   // while more than one WAD is examined.
-  InputBatch(std::string_view program, std::ostream& err, bool progress);
+  // `textFile`: the file the run writes, never read as a listing.
+  InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {});
 
   // Every input in turn; true when every file was examined.
   bool run(const std::vector<InputName>& inputs, const ExamineWad& examineWad);
@@ -39,6 +40,7 @@ class InputBatch {
   uint64_t countWads(const std::vector<InputName>& inputs) const;
 
   std::string program_;
+  std::string textFile_;
   std::ostream& err_;
   bool progressWanted_;
   std::unique_ptr<ProgressLine> progress_;

@@ -3,6 +3,7 @@
 #include "viewer/viewer_flow.h"
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
+#include "wadtools/name_cut.h"
 
 namespace cli {
 
@@ -12,7 +13,7 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
   wadtools::WadOutcome outcome = viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace);
   if (outcome.result == wadtools::ExamResult::walked) return 0;
   dialogue.flush();
-  err << programName(Program::mapscout) << ": " << wadtools::screenSafe(name) << ": " << outcome.reason << "\n";
+  err << programName(Program::mapscout) << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << wadtools::faultText(outcome) << "\n";
   return 1;
 }
 

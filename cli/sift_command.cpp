@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "cli/input_batch.h"
+#include "cli/text_file_guard.h"
 #include "cli/null_console.h"
 #include "cli/standard_output_target.h"
 #include "export/export_handlers.h"
@@ -27,8 +28,14 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   auto examineWad = [&](const wadtools::WadChoice& choice) {
     return wadtools::walkWad(dialogue, reader, context, choice, handlers);
   };
+  if (!command.report.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+      err << name << ": " << *problem << "\n";
+      return 1;
+    }
+  }
   try {
-    InputBatch batch(name, err, progress);
+    InputBatch batch(name, err, progress, command.report);
     bool all = batch.run(command.inputs, examineWad);
     writer.release();
     out.flush();

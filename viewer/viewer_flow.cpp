@@ -5,6 +5,8 @@
 #include "census/thing_census.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
+#include "wadtools/dos_path.h"
+#include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
 #include "wadtools/shared_prompts.h"
 #include "wadtools/wad_examination.h"
@@ -30,6 +32,7 @@ wadtools::WadOutcome viewWad(Dialogue& dialogue, const wadtools::WadChoice& choi
 void run(Dialogue& dialogue) {
   wadtools::PassNames names;
   for (;;) {
+    wadtools::forgetFolders();
     dialogue.clearScreen();
     wadtools::WadChoice choice = askViewerWadName(dialogue, names);
     dialogue.say("");

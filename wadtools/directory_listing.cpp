@@ -18,7 +18,7 @@ bool endsWithWad(const std::string& word) { return word.size() >= 4 && word.comp
 
 }  // namespace
 
-void DirectoryListingSource::open(Dialogue& dialogue) {
+void DirectoryListingSource::open(Dialogue& dialogue, const std::string& textFile) {
   for (;;) {
     dialogue.say("");
     std::string name = dialogue.ask("NAME OF DIR /W > *.* FILE");
@@ -28,15 +28,17 @@ void DirectoryListingSource::open(Dialogue& dialogue) {
       dialogue.beep(100, 10);
       continue;
     }
-    if (openNamed(name)) return;
+    if (openNamed(name, textFile)) return;
     dialogue.say("WRONG FILE NAME -- TRY AGAIN");
   }
 }
 
-bool DirectoryListingSource::openNamed(const std::string& name) {
-  std::unique_ptr<ByteSource> listing = openFileSource(name);
-  if (!listing || listing->length() == 0) return false;
-  start(std::move(listing), folderOf(findExistingPath(name).value_or(name)));
+bool DirectoryListingSource::openNamed(const std::string& name, const std::string& textFile) {
+  InputOpening listing = openInputFile(name);
+  // Reading the text file as it grows would never end.
+  bool isTextFile = listing.source && !textFile.empty() && identityOf(textFile) == listing.identity;
+  if (!listing.source || listing.source->length() == 0 || isTextFile) return false;
+  start(std::move(listing.source), folderOf(findExistingPath(name).value_or(name)));
   return true;
 }
 

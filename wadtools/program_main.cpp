@@ -1,5 +1,6 @@
 #include "wadtools/program_main.h"
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -11,6 +12,8 @@ namespace wadtools {
 
 int programMain(std::string_view name, const std::function<int(Dialogue&)>& run) {
   std::ios::sync_with_stdio(false);
+  // A file-size limit is then an ordinary write failure, reported like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Console> console = makeTerminalConsole();
   Dialogue dialogue(*console);
   int status = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,7 +9,8 @@
 namespace wadtools {
 
 // Appends each section at the end of the text file the user named. The file
-// only ever grows: every byte goes to its real end.
+// is opened at the first section of a choice and kept open until the choice
+// is released; it only ever grows, and holds only whole sections.
 class ReportFile : public ReportTarget {
  public:
   ReportFile() = default;
@@ -22,9 +24,14 @@ class ReportFile : public ReportTarget {
   void release() override;
 
  private:
-  std::string path_;      // as typed
-  std::string resolved_;  // the file actually written
+  void openFile(const std::string& path);
+  // Takes back the bytes of the failed section, then ends the program.
+  [[noreturn]] void failWrite(int error);
+
+  std::string path_;  // as typed
   int fd_ = -1;
+  bool regular_ = false;        // a device is never cut back
+  uint64_t sectionBytes_ = 0;  // written so far in this section
 };
 
 }  // namespace wadtools

@@ -1,6 +1,8 @@
 #include "wadtools/wad_examination.h"
 
+#include "wadtools/byte_source.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_reader.h"
@@ -12,23 +14,26 @@ WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, c
   context.path = choice.path;
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
-  uint64_t length = choice.nameCut ? 0 : reader.open(choice.path);
-  if (length == 0 && choice.listed && !choice.nameCut) {
+  InputOpening opening = choice.nameCut ? InputOpening{} : openInputFile(choice.path);
+  if (!opening.source && opening.cannotRead.empty() && choice.listed && !choice.nameCut) {
     // A listing's DOS folder rarely exists here: try the bare name beside the listing.
-    length = reader.open(choice.listingFolder + "/" + choice.displayName);
+    opening = openInputFile(choice.listingFolder + "/" + choice.displayName);
   }
+  uint64_t length = opening.source ? opening.source->length() : 0;
+  reader.openSource(std::move(opening.source));
   context.length = length;
   if (length == 0) {
     reader.close();
-    return {ExamResult::missing, false, choice.listed ? "MISSING FILE" : "MISSPELLED OR MISSING FILE"};
+    if (!opening.cannotRead.empty()) return {ExamResult::missing, WadFault::unreadable, opening.cannotRead};
+    return {ExamResult::missing, WadFault::missing, choice.listed ? "MISSING FILE" : "MISSPELLED OR MISSING FILE"};
   }
-  dialogue.say(context.displayName + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
+  dialogue.say(cutName(context.displayName) + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
   if (afterContainsLine) afterContainsLine();
   context.header = reader.readHeader();
   if (std::optional<std::string> damage = reader.damage(context.header)) {
     reader.close();
     context.resetPerWad();
-    return {ExamResult::missing, true, *damage};
+    return {ExamResult::missing, WadFault::damaged, *damage};
   }
   reader.walk(context, handlers);
   reader.close();
@@ -36,16 +41,23 @@ WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, c
   return {};
 }
 
-// A damaged file's reason comes before the tone, a missing file's after it.
+// A damaged file's line comes before the tone, the others' after it.
 void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome) {
-  if (outcome.damaged) dialogue.say(outcome.reason);
+  if (outcome.fault == WadFault::damaged) dialogue.say(outcome.reason);
   dialogue.beep(choice.listed ? 200 : 100, 10);
-  if (!outcome.damaged) dialogue.say(outcome.reason);
+  if (outcome.fault == WadFault::missing) dialogue.say(outcome.reason);
+  if (outcome.fault == WadFault::unreadable) {
+    dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + outcome.reason);
+  }
   if (choice.listed) {
     dialogue.say("**LOADING NEXT FILE**");
   } else {
     dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
   }
+}
+
+std::string faultText(const WadOutcome& outcome) {
+  return outcome.fault == WadFault::unreadable ? "CANNOT READ -- " + outcome.reason : outcome.reason;
 }
 
 ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,

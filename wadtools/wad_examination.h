@@ -14,11 +14,20 @@ enum class ExamResult {
   missing,  // missing, empty or damaged: the missing-file path was taken
 };
 
-// How a WAD's examination ended; for a WAD that was not walked, the reason
-// as the dialogue shows it ("MISSING FILE", "DAMAGED FILE -- …").
+// Why a WAD was not walked.
+enum class WadFault {
+  none,
+  missing,     // no such file, or an empty one
+  unreadable,  // there, but not a plain file or not readable
+  damaged,     // its contains line was shown, then its header refused
+};
+
+// How a WAD's examination ended. The reason of a missing or damaged WAD is
+// the dialogue's line ("MISSING FILE", "DAMAGED FILE -- …"); of an
+// unreadable one the cause ("NOT A PLAIN FILE", "PERMISSION DENIED").
 struct WadOutcome {
   ExamResult result = ExamResult::walked;
-  bool damaged = false;  // the file was there: its contains line was shown
+  WadFault fault = WadFault::none;
   std::string reason;
 };
 
@@ -30,9 +39,14 @@ struct WadOutcome {
 WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
                    const LumpHandlers& handlers, const std::function<void()>& afterContainsLine = {});
 
-// The dialogue's path for a WAD that was not walked: the reason shown, the
-// tone, and "PRESS <enter> TO REDO FROM THE BEGINNING" or "**LOADING NEXT FILE**".
+// The dialogue's path for a WAD that was not walked: the reason shown (an
+// unreadable one as "CANNOT READ NAME -- REASON"), the tone, and "PRESS
+// <enter> TO REDO FROM THE BEGINNING" or "**LOADING NEXT FILE**".
 void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome);
+
+// The reason as one line without the WAD's name: "MISSING FILE",
+// "CANNOT READ -- NOT A PLAIN FILE", "DAMAGED FILE -- …".
+std::string faultText(const WadOutcome& outcome);
 
 // walkWad, then for a WAD that cannot be walked the missing-file path of the
 // dialogue. A missing, empty
