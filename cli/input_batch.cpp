@@ -58,7 +58,7 @@ bool InputBatch::examineFile(const std::string& name, const ExamineWad& examineW
 bool InputBatch::examineListing(const std::string& name, const ExamineWad& examineWad) {
   wadtools::DirectoryListingSource listing;
   if (!listing.openNamed(name, textFile_)) {
-    complain(name, "MISSING OR EMPTY LISTING");
+    complain(name, "MISSING, EMPTY OR UNREADABLE LISTING");
     return false;
   }
   bool all = true;

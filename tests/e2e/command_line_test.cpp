@@ -150,13 +150,19 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
        with({"-f", "csv", "NOPE.WAD", "HEXSMALL.WAD", "SAMPLES.WAD", "-l", "NOPE.DIR"}), 1,
        "MAPCENSUS: NOPE.WAD: MISSPELLED OR MISSING FILE\n"
        "MAPCENSUS: SAMPLES.WAD: DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)\n"
-       "MAPCENSUS: NOPE.DIR: MISSING OR EMPTY LISTING\n",
+       "MAPCENSUS: NOPE.DIR: MISSING, EMPTY OR UNREADABLE LISTING\n",
        kSmallCsv},
       {"a listing: its WADs in its order", MAPCENSUS_PATH, with({"-l", "SAMPLES.DIR"}), 0, "", "",
        with({"HEXSAMPL.WAD", "HEXSMALL.WAD"})},
       {"files and listings in the order given", MAPCENSUS_PATH,
        with({"HEXSMALL.WAD", "-l", "SAMPLES.DIR", "hexsmall.wad"}), 0, "", "",
        with({"HEXSMALL.WAD", "HEXSAMPL.WAD", "HEXSMALL.WAD", "HEXSMALL.WAD"})},
+      {"a WAD that is a folder", MAPCENSUS_PATH, {"-q", "FOLDER.WAD", "HEXSMALL.WAD"}, 1,
+       "MAPCENSUS: FOLDER.WAD: CANNOT READ -- NOT A PLAIN FILE\n", ""},
+      {"a report that is a folder: nothing examined", MAPCENSUS_PATH, {"-o", "FOLDER", "HEXSMALL.WAD"}, 1,
+       "MAPCENSUS: cannot open FOLDER: not a plain file\n", ""},
+      {"a report that cannot be written", MAPCENSUS_PATH, {"-q", "-o", "/dev/full", "HEXSMALL.WAD"}, 1,
+       "MAPCENSUS: cannot write /dev/full: No space left on device\n", ""},
       {"lumpsift to standard output", LUMPSIFT_PATH, {"HEXSMALL.WAD"}, 0, "", kSmallSift},
       {"lumpsift, a missing file", LUMPSIFT_PATH, {"NOPE.WAD", "HEXSMALL.WAD"}, 1,
        "LUMPSIFT: NOPE.WAD: MISSPELLED OR MISSING FILE\n", kSmallSift},
@@ -166,6 +172,8 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
   SampleDir samples;
   // The damaged file of one case: a text that is named like a WAD.
   testing_support::writeFile(samples.dir().file("SAMPLES.WAD"), "not a WAD file\n");
+  std::filesystem::create_directory(samples.dir().file("FOLDER.WAD"));
+  std::filesystem::create_directory(samples.dir().file("FOLDER"));
   for (const CommandCase& c : cases) {
     RunResult run = runProgram(c.program, samples.path(), "", c.args);
     EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
@@ -180,7 +188,7 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
     }
   }
   // Nothing was written beside the WADs.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(samples.dir().path()), {}), 4);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(samples.dir().path()), {}), 6);
 }
 
 // A generated WAD with what the samples lack: counts too wide for their
