@@ -17,6 +17,7 @@ struct ProgramTexts {
   std::string_view name;
   std::string_view command;
   std::string_view summary;
+  std::string_view defaults;
   std::string_view example;
   std::string_view dialogue;
 };
@@ -24,36 +25,49 @@ struct ProgramTexts {
 const ProgramTexts& textsOf(Program program) {
   static const ProgramTexts census{
       "MAPCENSUS", "mapcensus",
-      "Hexen version of MAPCENSUS: counts, for every map of every WAD FILE and of every\n"
-      "WAD named in a saved DIR /W listing, what a player of the chosen mode, classes and\n"
-      "skills meets, with the map's exits, doors, movers, REJECT size and MAPINFO, and\n"
-      "writes the census to standard output; -o appends the text report to a file, byte\n"
-      "for byte as the console dialogue writes it. Files are examined in the order given;\n"
-      "a missing or damaged one is named on standard error and the others go on.",
+      "Hexen version of MAPCENSUS: counts, for every map of every WAD FILE and of\n"
+      "every WAD named in a saved DIR /W listing, what a player of the chosen mode,\n"
+      "classes and skills meets, with the map's exits, doors, movers, REJECT size\n"
+      "and MAPINFO, and writes the census to standard output; -o appends the text\n"
+      "report to a file, byte for byte as the console dialogue writes it. Files are\n"
+      "examined in the order given; a missing or damaged one is named on standard\n"
+      "error and the others go on.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text;\n"
+      "with one class, the own class is that class.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad",
-      "Started with no arguments, MAPCENSUS asks everything on the console, one answer\n"
-      "per line: the text file, then one WAD or a DIR /W listing, then the player mode,\n"
-      "classes, own class and skill levels; it shows the census of every map and appends\n"
-      "it to the text file, then offers another file.\n"};
+      "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
+      "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
+      "player mode, classes, own class and skill levels; it shows the census of\n"
+      "every map and appends it to the text file, then offers another file.\n"
+      "SAME at the text-file or WAD question stands for the name of the last pass;\n"
+      "QUIT ends the program at most questions.\n"};
   static const ProgramTexts scout{
       "MAPSCOUT", "mapscout",
-      "Hexen version of MAPSCOUT: shows on the console what a player of the chosen mode,\n"
-      "classes and skills meets on every map of FILE, with the map's exits, doors, movers\n"
-      "and REJECT size, at the chosen pace, with all its pauses; it ends after the file.",
+      "Hexen version of MAPSCOUT: shows on the console what a player of the chosen\n"
+      "mode, classes and skills meets on every map of FILE, with the map's exits,\n"
+      "doors, movers and REJECT size, at the chosen pace, with all its pauses; it\n"
+      "ends after the file.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast;\n"
+      "with one class, the own class is that class.",
       "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
       "Started with no arguments, MAPSCOUT asks everything on the console, one answer\n"
       "per line: the WAD, the player mode, classes, own class and skill levels and the\n"
-      "pace (S)LOW, (M)EDIUM or (F)AST, then shows the WAD and offers another.\n"};
+      "pace (S)LOW, (M)EDIUM or (F)AST, then shows the WAD and offers another.\n"
+      "SAME at the WAD question stands for the WAD of the last pass; QUIT ends the\n"
+      "program at most questions and pauses.\n"};
   static const ProgramTexts sift{
       "LUMPSIFT", "lumpsift",
       "LUMPSIFT for Hexen: copies the MAPINFO lumps of every WAD FILE and of every WAD\n"
       "named in a saved DIR /W listing, each under its WAD's name, to standard output,\n"
       "or with -o appended to a text file in the layout the console dialogue writes.",
+      "Without -o the copies go to standard output, byte for byte as in the file.",
       "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
       "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
       "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
-      "MAPINFO lump to the text file, then offers another file.\n"};
+      "MAPINFO lump to the text file, then offers another file.\n"
+      "SAME at the text-file or WAD question stands for the name of the last pass;\n"
+      "QUIT ends the program at most questions.\n"};
   switch (program) {
     case Program::mapcensus:
       return census;
@@ -64,10 +78,6 @@ const ProgramTexts& textsOf(Program program) {
   }
   return sift;
 }
-
-constexpr std::string_view kSharedDialogueText =
-    "SAME at the text-file or WAD question stands for the name of the last pass;\n"
-    "QUIT ends the program at most questions.\n";
 
 constexpr std::string_view kExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
@@ -188,53 +198,43 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
   const bool scout = program == Program::mapscout;
   const bool sift = program == Program::lumpsift;
 
-  CLI::App app{std::string(texts.summary), std::string(texts.command)};
-  app.set_help_flag("-h,--help", "Show this help and end");
+  CLI::App app{std::string(texts.summary) + "\n", std::string(texts.command)};
+  app.set_help_flag("-h,--help", "Show this help");
   Typed typed;
   std::vector<std::string> listings;
-  app.add_flag("--version", typed.version, "Show the program's name and version and end");
+  app.add_flag("--version", typed.version, "Show the name and version");
   auto single = [&app](const std::string& names, std::string& value, const std::string& help,
                        const std::string& type) {
     return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   };
   if (census || sift) {
-    app.add_option("-l,--listing", listings, "A saved DIR /W listing whose WADs are examined (may be repeated)")
+    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined")
         ->type_name("LISTING")
         ->allow_extra_args(false);
   }
   if (census || scout) {
-    single("-m,--mode", typed.mode, "Player mode: single, cooperative or deathmatch (s, c, d, coop, dm); default cooperative",
-           "MODE");
-    single("-c,--classes", typed.classes, "Player classes: F, C, M, FC, CM, FM or FCM, any case and order; one class in single mode; default FCM",
-           "CLASSES");
-    single("--own", typed.own, "Own class after several classes: F, C or M; default F (with one class, that class)",
-           "CLASS");
-    single("-s,--skill", typed.skill,
-           "Skill levels, as the skill menu numbers them: 1, 2, 3, 4 (1 and 2), 5 (2 and 3), 6 (1 and 3), 7 (all); default 7",
-           "1..7");
+    single("-m,--mode", typed.mode, "single, cooperative or deathmatch (s c d coop dm)", "MODE");
+    single("-c,--classes", typed.classes, "F, C, M, FC, CM, FM or FCM (one in single mode)", "CLASSES");
+    single("--own", typed.own, "Own class after several classes: F, C or M", "CLASS");
+    single("-s,--skill", typed.skill, "1, 2, 3; 4 (1+2), 5 (2+3), 6 (1+3), 7 (all)", "1..7");
   }
   if (census || sift) {
     single("-o,--report", typed.report,
-           census ? "Append the text report to this file, as the console dialogue writes it"
-                  : "Append the MAPINFO copies to this file instead of writing them to standard output",
+           census ? "Append the report to FILE as the dialogue does" : "Append the copies to FILE, not standard output",
            "FILE");
   }
   if (census) {
-    single("-f,--format", typed.format, "Standard output: text (the report with LF line ends), json (JSON Lines, one object per things section) or csv (one row per map and skill group); default text",
-           "FORMAT");
-    app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output (useful with --report)");
+    single("-f,--format", typed.format, "Standard output: text, json (JSON Lines) or csv", "FORMAT");
+    app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
   }
-  if (scout) {
-    single("-p,--pace", typed.pace, "Pace: slow (every directory entry, a pause after each), medium or fast (s, m, f); default fast",
-           "PACE");
-    app.add_option("FILE", typed.files, "The WAD to show")->type_name("");
-  } else {
-    app.add_option("FILE", typed.files, "A WAD to examine (any letter case of the name and extension)")->type_name("");
-  }
-  app.footer(std::string("Example:\n") + std::string(texts.example) + "\n\n" +
-             (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n2 a bad command line.")
+  if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  app.add_option("FILE", typed.files, scout ? "The WAD to show" : "A WAD, its name and extension in any case")
+      ->type_name("");
+  app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
+             (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
+                                  "2 a bad command line.")
                     : std::string(kExitText)) +
-             "\n\n" + std::string(texts.dialogue) + std::string(kSharedDialogueText));
+             "\n\n" + std::string(texts.dialogue));
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {

@@ -144,7 +144,7 @@ TEST(CommandLine, HelpAndVersion) {
       EXPECT_TRUE(help.out.starts_with(name == "LUMPSIFT" ? "LUMPSIFT for Hexen" : "Hexen version of " + name))
           << help.out;
       // Every option, an example, and what the program does without arguments.
-      for (const char* word : {"--version", "Example:", "Started with no arguments", "SAME", "QUIT"}) {
+      for (const char* word : {"--version", "Examples:", "Started with no arguments", "SAME", "QUIT"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << name << " " << word;
       }
     }
