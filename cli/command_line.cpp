@@ -234,7 +234,9 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
                                   "2 a bad command line.")
                     : std::string(kExitText)) +
-             "\n\n" + std::string(texts.dialogue));
+             "\n\n" + std::string(texts.dialogue) +
+             "Names are found as on DOS (C:\\WADS\\MAP.WAD), in any letter case.\n"
+             "More in: man " + std::string(texts.command) + "\n");
 
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
