@@ -38,16 +38,18 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   wadtools::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
+  // The values of a whole WAD are kept only for the renderings that need them.
+  const bool recorded = !command.quiet && command.format != OutputFormat::text;
   census::CensusRecorder recorder;
   wadtools::WadReader reader;
   wadtools::WadContext context;
-  wadtools::LumpHandlers handlers =
-      census::censusHandlers(dialogue, writer, command.report, command.options, things, lines, &recorder);
+  wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
+                                                           lines, recorded ? &recorder : nullptr);
 
   auto examineWad = [&](const wadtools::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
-    if (outcome.result == wadtools::ExamResult::walked && !command.quiet) {
+    if (outcome.result == wadtools::ExamResult::walked && recorded) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }

@@ -106,18 +106,16 @@ std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
 }
 
 std::optional<OutputFormat> formatOfName(const std::string& name) {
-  std::string lower = name;
-  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  if (lower == "text") return OutputFormat::text;
-  if (lower == "json") return OutputFormat::json;
-  if (lower == "csv") return OutputFormat::csv;
+  std::string upper = wadtools::upperCase(name);
+  if (upper == "TEXT") return OutputFormat::text;
+  if (upper == "JSON") return OutputFormat::json;
+  if (upper == "CSV") return OutputFormat::csv;
   return std::nullopt;
 }
 
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string listing;
   std::string mode, classes, own, skill, report, format, pace;
   bool quiet = false;
   bool version = false;

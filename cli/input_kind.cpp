@@ -6,7 +6,7 @@ namespace cli {
 
 InputKind inputKindOf(std::string_view name) {
   std::string base = wadtools::wadBaseName(name);
-  return base.size() >= 4 && base.ends_with(".WAD") ? InputKind::wad : InputKind::unknown;
+  return base.ends_with(".WAD") ? InputKind::wad : InputKind::unknown;
 }
 
 }  // namespace cli
