@@ -216,8 +216,11 @@ TEST(FileFaults, AnAnswerLineOfTenMibIsRedoneInLittleMemory) {
   expectCleanEnd(run, "long line");
   EXPECT_EQ(run.out, kCensusFirstBanner + kTextPrompt + std::string(200, 'x') + "...\n" + "Redo from start\n" +
                          kTextPrompt + "QUIT\n");
-  // The test process's own size at the fork is counted too: a copy of the line would show.
+  // The test process's own size at the fork is counted too: a copy of the line
+  // would show. A sanitizer's shadow memory would hide it, so it is not judged there.
+#if !defined(__SANITIZE_ADDRESS__)
   EXPECT_LT(run.peakKib, 8 * 1024) << run.peakKib;
+#endif
 }
 
 // A line of exactly 4,096 bytes is still an answer.
