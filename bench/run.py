@@ -4,7 +4,7 @@
 Generates its inputs in a temporary folder, runs each program with scripted
 answers several times, and prints median wall time, CPU time and peak resident
 memory, each beside `cat` of the same files. Usage: ./dev bench [--tiny]
-[--cold] [--runs N] [--maps N] [--wads N] [--most-maps N] [--many-wads N];
+[--cold] [--runs N] [--maps N] [--wads N] [--most-maps N];
 see bench/README.md.
 """
 
@@ -327,6 +327,34 @@ def siftListingJob(binary: str, folder: str, wads: int, files: list[str]) -> Job
                files)
 
 
+def lowerCaseListing(source: str, folder: str, names: int, wads: int) -> None:
+    """`names` lower-case hard links w00001.wad ... to the `wads` generated WADs in turn, in a fresh
+    folder, and a listing LISTING.DIR that names them in upper case, as DIR /W shows them."""
+    os.makedirs(folder)
+    shown = []
+    for n in range(1, names + 1):
+        name = f"W{n:05d}.WAD"
+        os.link(os.path.join(source, f"W{(n - 1) % wads + 1:04d}.WAD"), os.path.join(folder, name.lower()))
+        shown.append(name)
+    rows = [" ".join(f"{name:<15}" for name in shown[i:i + 5]).rstrip() for i in range(0, len(shown), 5)]
+    with open(os.path.join(folder, "LISTING.DIR"), "wb") as f:
+        f.write((" Directory of C:\\BENCH\\LOWER\r\n\r\n" + "\r\n".join(rows) + "\r\n").encode())
+
+
+def censusLowerListingJob(binary: str, folder: str, names: int) -> Job:
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = f"MAPCENSUS lower-case {names}"
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, CENSUS_END)
+        with open(report, "rb") as f:
+            text = f.read()
+        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), names)
+
+    return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
+               [report], check)
+
+
 def scoutPauses(maps: int) -> int:
     # After the contains line; per map with all three skill groups: two between the
     # map pages and one after them, one each after LINEDEFS, SECTORS and REJECT; one at MAPINFO.
@@ -448,9 +476,8 @@ def memoryVerdict(f: Figures) -> str:
     return f"peak RSS <= 8 MiB: {verdict(f.rss_kib is not None and f.rss_kib <= MEMORY_LIMIT_KIB)}"
 
 
-def listedFiles(wads: int, lowerCase: bool = False) -> list[str]:
-    names = [f"W{w:04d}.WAD" for w in range(1, wads + 1)]
-    return ["LISTING.DIR"] + ([n.lower() for n in names] if lowerCase else names)
+def listedFiles(wads: int) -> list[str]:
+    return ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, wads + 1)]
 
 
 def runBench(args: argparse.Namespace, scratch: str) -> None:
@@ -471,20 +498,13 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     listing = os.path.join(scratch, "wads")
     generate(tool, "listing", listing, str(args.wads))
     listed = listedFiles(args.wads)
-    many = os.path.join(scratch, "many")
-    manyListed = listedFiles(args.many_wads, lowerCase=True)
-    if not cold:
-        generate(tool, "lower-listing", many, str(args.many_wads))
     mega = f"MEGA{maps}.WAD"
-    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale]), (listing, listed)] +
-                     ([] if cold else [(many, manyListed)]))
+    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale]), (listing, listed)])
 
     print(f"Machine: {machine()}; the programs are single-threaded; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
-          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB)"
-          + ("." if cold else f"; {args.many_wads} more in files of lower-case names "
-                              f"({folderSize(many, manyListed) / MIB:.1f} MiB)."))
+          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
     print(f"Figures: medians of {args.runs} timed run(s); each program run follows a timed cat of its files, and "
           "the ratios are medians of those pairs. Every program and every cat ran once untimed first (that run is "
           f"also checked in full). The generated files were read through twice and writeback waited out "
@@ -538,21 +558,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         if not census:
             print("\nLong listing and scaling: skipped, bin/mapcensus does not exist (not built yet)")
         return
-
-    catMany = catJob("cat long listing", many, manyListed)
-    report.row(f"cat {args.many_wads} lower-case", measure(catMany, runs, scratch))
-    label = f"MAPCENSUS {args.many_wads} lower-case"
-    f = measure(censusListingJob(census, many, args.many_wads, manyListed, label), runs, scratch, catMany)
-    manyPerWad = f.wall / args.many_wads
-    growth = manyPerWad / perWad - 1
-    cpuGrowth = (f.cpu / args.many_wads) / perWadCpu - 1
-    report.row(label, f, f"time per WAD within 20 % of the {args.wads}-WAD run: {verdict(abs(growth) <= 0.20)}; "
-               f"{memoryVerdict(f)}")
-    print(f"time per WAD: {1000 * perWad:.3f} ms in the {args.wads}-WAD listing, {1000 * manyPerWad:.3f} ms in the "
-          f"{args.many_wads}-WAD listing of lower-case names ({100 * growth:+.1f} %); CPU time per WAD "
-          f"{1000 * perWadCpu:.3f} and {1000 * f.cpu / args.many_wads:.3f} ms ({100 * cpuGrowth:+.1f} %): within 20 %: "
-          f"{verdict(abs(cpuGrowth) <= 0.20)}")
-
+    lowerCaseScaling(census, listing, args, scratch, perWad, perWadCpu)
     print()
     print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
@@ -585,6 +591,33 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
               f"flat within 15 %: {verdict(cpuSpread <= 0.15)}")
 
 
+def lowerCaseScaling(census: str, listing: str, args: argparse.Namespace, scratch: str, perWad: float,
+                     perWadCpu: float) -> None:
+    """A listing whose WADs exist only in lower case, at the listing's size and ten times it: each
+    folder is read once, so the time per WAD stays that of the listing of upper-case names."""
+    print()
+    print("MAPCENSUS listings of lower-case names (the same WADs, hard-linked under lower-case names):")
+    print(f"{'WADs':>7}{'wall s':>9}{'ms/WAD':>9}{'cpu ms/WAD':>12}{'peak RSS':>11}")
+    print(f"{args.wads:>7}{perWad * args.wads:>9.3f}{1000 * perWad:>9.3f}{1000 * perWadCpu:>12.3f}"
+          f"{'':>11}  (the listing above, upper-case names)")
+    walls, cpus, memory = [], [], []
+    for names in (args.wads, 10 * args.wads):
+        folder = os.path.join(scratch, f"lower{names}")
+        lowerCaseListing(listing, folder, names, args.wads)
+        settle([(folder, ["LISTING.DIR"])])
+        f = measure(censusLowerListingJob(census, folder, names), args.runs, scratch)
+        walls.append(f.wall / names)
+        cpus.append(f.cpu / names)
+        memory.append(f.rss_kib)
+        print(f"{names:>7}{f.wall:>9.3f}{1000 * f.wall / names:>9.3f}{1000 * f.cpu / names:>12.3f}"
+              f"{mib(f.rss_kib):>11}")
+        shutil.rmtree(folder, ignore_errors=True)
+    growth, cpuGrowth = walls[1] / perWad - 1, cpus[1] / perWadCpu - 1
+    print(f"time per WAD, {10 * args.wads} lower-case names against the {args.wads}-WAD listing: wall "
+          f"{100 * growth:+.1f} %, CPU {100 * cpuGrowth:+.1f} %: within 20 %: wall {verdict(abs(growth) <= 0.20)}, "
+          f"CPU {verdict(abs(cpuGrowth) <= 0.20)}; peak RSS <= 8 MiB: {verdict(max(memory) <= MEMORY_LIMIT_KIB)}")
+
+
 def options() -> argparse.Namespace:
     parser = argparse.ArgumentParser(description="Benchmark of the three programs (see bench/README.md).")
     parser.add_argument("--build", default="build", help="the Release build folder (default: build)")
@@ -596,11 +629,9 @@ def options() -> argparse.Namespace:
     parser.add_argument("--wads", type=int, help="small WADs in the listing (default 2000; tiny 5)")
     parser.add_argument("--most-maps", type=int, help="maps of the largest megawad of the scaling runs "
                         "(default 1000; tiny 8)")
-    parser.add_argument("--many-wads", type=int, help="WADs of the long listing of lower-case names "
-                        "(default 20000; tiny 50)")
     args = parser.parse_args()
-    defaults = (1, 4, 5, 8, 50) if args.tiny else (5, 300, 2000, 1000, 20000)
-    for name, default in zip(("runs", "maps", "wads", "most_maps", "many_wads"), defaults):
+    defaults = (1, 4, 5, 8) if args.tiny else (5, 300, 2000, 1000)
+    for name, default in zip(("runs", "maps", "wads", "most_maps"), defaults):
         value = getattr(args, name)
         if value is None:
             setattr(args, name, default)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "census/lump_records.h"
+#include "census/special_kinds.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_reader.h"
 
@@ -9,31 +11,8 @@ namespace census {
 
 namespace {
 
-constexpr size_t kLinedefRecordSize = 16;
-constexpr size_t kSectorRecordSize = 26;
-constexpr size_t kSpecialOffset = 6;
-constexpr size_t kKeyArgumentOffset = 10;  // the fourth argument
-constexpr size_t kSectorSpecialOffset = 22;  // low byte only
-
-constexpr uint8_t kLockedDoorSpecial = 13;
-
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
                                                                    " D", " V", " R", " W", " P", " T"};
-
-// What a line special counts, looked up in one step per line.
-enum class LineKind : uint8_t { none, exit, end, crusher, teleporter, lockedDoor };
-
-constexpr std::array<LineKind, 256> buildLineKinds() {
-  std::array<LineKind, 256> kinds{};
-  kinds[74] = LineKind::exit;
-  kinds[75] = LineKind::end;
-  for (uint8_t special : {28, 42, 43, 44, 45, 46, 94}) kinds[special] = LineKind::crusher;
-  kinds[70] = kinds[71] = LineKind::teleporter;
-  kinds[kLockedDoorSpecial] = LineKind::lockedDoor;
-  return kinds;
-}
-
-constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 
 // A lump's line counts are gathered in one 64-bit word, a 16-bit lane each
 // for exits, ends, crushers and teleporters, emptied before a lane could fill.
@@ -42,10 +21,10 @@ constexpr uint64_t kLaneMask = 0xFFFF;
 constexpr size_t kLinesPerEmptying = 0xFFFF;
 
 // What a line of each special adds to the word.
-constexpr std::array<uint64_t, 256> kKindLaneSteps = [] {
+const std::array<uint64_t, 256> kKindLaneSteps = [] {
   std::array<uint64_t, 256> steps{};
   for (size_t special = 0; special < 256; ++special) {
-    switch (kLineKinds[special]) {
+    switch (lineKindOf(static_cast<uint8_t>(special))) {
       case LineKind::exit: steps[special] = 1; break;
       case LineKind::end: steps[special] = uint64_t{1} << kLaneBits; break;
       case LineKind::crusher: steps[special] = uint64_t{1} << 2 * kLaneBits; break;
@@ -57,9 +36,11 @@ constexpr std::array<uint64_t, 256> kKindLaneSteps = [] {
 }();
 
 // The bit of the key a locked door's fourth argument names; 0 for none.
-constexpr std::array<uint32_t, 256> kKeyBits = [] {
+const std::array<uint32_t, 256> kKeyBits = [] {
   std::array<uint32_t, 256> bits{};
-  for (int key = 1; key <= kKeyCount; ++key) bits[static_cast<size_t>(key)] = uint32_t{1} << key;
+  for (size_t argument = 0; argument < 256; ++argument) {
+    if (int key = lockedKeyOf(static_cast<uint8_t>(argument))) bits[argument] = uint32_t{1} << key;
+  }
   return bits;
 }();
 
@@ -77,28 +58,28 @@ void LineCensus::beginLinedefs() {
 
 void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
   // Counted by kind without a branch per line: most lines have no special.
-  LineKind kind = kLineKinds[special];
+  LineKind kind = lineKindOf(special);
   ++(this->*kKindCounts[static_cast<size_t>(kind)]);
-  if (kind == LineKind::lockedDoor && fourthArgument >= 1 && fourthArgument <= kKeyCount) {
-    lockedKeys[fourthArgument] = true;
+  if (kind == LineKind::lockedDoor) {
+    if (int key = lockedKeyOf(fourthArgument)) lockedKeys[static_cast<size_t>(key)] = true;
   }
 }
 
 void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginLinedefs();
   uint32_t keyBits = 0;
-  reader.forEachChunk(entry, kLinedefRecordSize, [&](std::span<const uint8_t> chunk) {
+  reader.forEachChunk(entry, LinedefRecordLayout::bytes, [&](std::span<const uint8_t> chunk) {
     const uint8_t* p = chunk.data();
-    size_t records = chunk.size() / kLinedefRecordSize;
+    size_t records = chunk.size() / LinedefRecordLayout::bytes;
     while (records > 0) {
       size_t batch = std::min(records, kLinesPerEmptying);
       // The counts in lanes of one register and the keys as bits: no branch
       // and no memory write per line.
       uint64_t lanes = 0;
-      for (const uint8_t* end = p + batch * kLinedefRecordSize; p != end; p += kLinedefRecordSize) {
-        uint8_t special = p[kSpecialOffset];
+      for (const uint8_t* end = p + batch * LinedefRecordLayout::bytes; p != end; p += LinedefRecordLayout::bytes) {
+        uint8_t special = p[LinedefRecordLayout::special];
         lanes += kKindLaneSteps[special];
-        keyBits |= kKeyBits[p[kKeyArgumentOffset]] & (0u - uint32_t{special == kLockedDoorSpecial});
+        keyBits |= kKeyBits[p[LinedefRecordLayout::key]] & (0u - uint32_t{special == kLockedDoorSpecial});
       }
       exits += static_cast<uint32_t>(lanes & kLaneMask);
       ends += static_cast<uint32_t>(lanes >> kLaneBits & kLaneMask);
@@ -107,8 +88,10 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
       records -= batch;
     }
     // A damaged last record whose key byte lies past the lump's end names no key.
-    size_t rest = chunk.size() % kLinedefRecordSize;
-    if (rest > kSpecialOffset) addLinedef(p[kSpecialOffset], rest > kKeyArgumentOffset ? p[kKeyArgumentOffset] : 0);
+    size_t rest = chunk.size() % LinedefRecordLayout::bytes;
+    if (rest > LinedefRecordLayout::special) {
+      addLinedef(p[LinedefRecordLayout::special], rest > LinedefRecordLayout::key ? p[LinedefRecordLayout::key] : 0);
+    }
   });
   for (int key = 1; key <= kKeyCount; ++key) {
     if (keyBits >> key & 1u) lockedKeys[static_cast<size_t>(key)] = true;
@@ -117,12 +100,12 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginSectors();
-  reader.forEachChunk(entry, kSectorRecordSize, [&](std::span<const uint8_t> chunk) {
+  reader.forEachChunk(entry, SectorRecordLayout::bytes, [&](std::span<const uint8_t> chunk) {
     uint32_t counted = 0;
-    const uint8_t* p = chunk.data() + kSectorSpecialOffset;
+    const uint8_t* p = chunk.data() + SectorRecordLayout::special;
     // Whole records only: a trailing part of one is no sector.
-    for (size_t k = chunk.size() / kSectorRecordSize; k > 0; --k, p += kSectorRecordSize) {
-      counted += static_cast<uint8_t>(*p - 201) < 24;
+    for (size_t k = chunk.size() / SectorRecordLayout::bytes; k > 0; --k, p += SectorRecordLayout::bytes) {
+      counted += isMoverSpecial(*p);
     }
     movers += counted;
   });

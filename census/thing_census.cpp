@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "census/lump_records.h"
+#include "wadtools/little_endian.h"
 #include "wadtools/wad_reader.h"
 
 namespace census {
 
 namespace {
 
-constexpr size_t kThingRecordSize = 20;
+using wadtools::le16;
+
 constexpr size_t kSlotsAndNone = ThingCatalogue::slotCount + 1;
 
 // The filter reads flag bits 0 to 10 only.
@@ -31,8 +34,6 @@ constexpr std::array<uint64_t, 8> kLaneSteps = [] {
   }
   return steps;
 }();
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The group mask of every value of the flag bits the filter reads, for one
 // option set. Kept while the options stay the same: every lump of a pass.
@@ -71,16 +72,16 @@ void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadCont
     sinceEmptied = 0;
   };
   // Whole records only; a trailing part of one is no thing.
-  reader.forEachChunk(context.entry, kThingRecordSize, [&](std::span<const uint8_t> chunk) {
+  reader.forEachChunk(context.entry, ThingRecordLayout::bytes, [&](std::span<const uint8_t> chunk) {
     const uint8_t* p = chunk.data();
-    size_t records = chunk.size() / kThingRecordSize;
+    size_t records = chunk.size() / ThingRecordLayout::bytes;
     while (records > 0) {
       size_t batch = std::min(records, kRecordsPerEmptying - sinceEmptied);
       // No branch per thing: uncatalogued types count in the spare slot, and
       // a thing in no group adds 0.
-      for (const uint8_t* end = p + batch * kThingRecordSize; p != end; p += kThingRecordSize) {
-        size_t slot = static_cast<size_t>(ThingCatalogue::slotIndexOf(le16(p + 10)));
-        lanes[slot] += kLaneSteps[groupsOf[le16(p + 12) & kFilterFlagMask]];
+      for (const uint8_t* end = p + batch * ThingRecordLayout::bytes; p != end; p += ThingRecordLayout::bytes) {
+        size_t slot = static_cast<size_t>(ThingCatalogue::slotIndexOf(le16(p + ThingRecordLayout::type)));
+        lanes[slot] += kLaneSteps[groupsOf[le16(p + ThingRecordLayout::flags) & kFilterFlagMask]];
       }
       records -= batch;
       sinceEmptied += batch;

@@ -6,6 +6,7 @@
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_context.h"
 
@@ -81,6 +82,7 @@ void appendFileBlock(std::string& out, const wadtools::WadContext& context, cons
     out += ": ";
     appendNumberField(out, startCount(census, group, position), 4);
   }
+  // Two fields of the layout, " DEATHMATCH STAR" and "TS: ", in one piece.
   out += " DEATHMATCH STARTS: ";
   appendNumberField(out, startCount(census, group, 5), 4);
   out += "\r\n";
@@ -168,15 +170,15 @@ void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, con
   writer.open(textFile);
   dialogue.say("");
   dialogue.say("");
-  if (context.mapSequence == 1) {
+  if (context.firstMap) {
     writer.endParagraph();
     writer.endLine();
   }
-  ++context.mapSequence;
+  context.firstMap = false;
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
   // The name line is the only one that needs the screen filter.
-  const std::string nameLine = playerMarkers(options) + context.displayName;
+  const std::string nameLine = playerMarkers(options) + wadtools::cutName(context.displayName);
   for (int group = 1; group <= 3; ++group) {
     if (chosen.has(group)) {
       std::string& block = blockBuffer();

@@ -1,11 +1,8 @@
 // Writes the benchmark's inputs, the same bytes on every run:
 //   make_bench_wads megawad PATH MAPS   one WAD of MAPS large maps and a MAPINFO lump
 //   make_bench_wads listing DIR COUNT   COUNT small WADs W0001.WAD ... and LISTING.DIR naming them
-//   make_bench_wads lower-listing DIR COUNT   the same WADs in files named in lower case
-//                                       (w0001.wad ...), the listing in upper case as DOS shows them
 // WADs are written lump by lump, so memory stays at about one map whatever their size.
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -241,18 +238,13 @@ MapShape smallMap(Random& random) {
 }
 
 // The small WADs, then the listing that names them with their real sizes.
-// In lower case the files are found only by matching case-insensitively.
-void writeListing(const std::string& folder, uint32_t count, bool lowerCaseFiles) {
+void writeListing(const std::string& folder, uint32_t count) {
   std::filesystem::create_directories(folder);
   std::vector<wadbuilder::ListedFile> files = {{".", 0, true}, {"..", 0, true}};
   for (uint32_t w = 1; w <= count; ++w) {
     char name[16];
     std::snprintf(name, sizeof name, "W%04u.WAD", w);
-    std::string fileName = name;
-    if (lowerCaseFiles) {
-      for (char& c : fileName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    const std::string path = folder + "/" + fileName;
+    const std::string path = folder + "/" + name;
     Random random{0x5741440000000000ULL + w};
     const uint32_t maps = 1 + random.below(3);
     {
@@ -282,8 +274,7 @@ bool parseCount(std::string_view text, uint32_t& value) {
 int usage() {
   std::fprintf(stderr,
                "usage: make_bench_wads megawad PATH MAPS\n"
-               "       make_bench_wads listing DIR COUNT\n"
-               "       make_bench_wads lower-listing DIR COUNT\n");
+               "       make_bench_wads listing DIR COUNT\n");
   return 2;
 }
 
@@ -297,8 +288,8 @@ int main(int argc, char** argv) {
   try {
     if (mode == "megawad") {
       writeMegawad(argv[2], count);
-    } else if (mode == "listing" || mode == "lower-listing") {
-      writeListing(argv[2], count, mode == "lower-listing");
+    } else if (mode == "listing") {
+      writeListing(argv[2], count);
     } else {
       return usage();
     }

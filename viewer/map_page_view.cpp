@@ -7,6 +7,7 @@
 #include "census/thing_catalogue.h"
 #include "viewer/viewer_prompts.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_examination.h"
 #include "wadtools/wad_reader.h"
@@ -46,7 +47,7 @@ void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const cen
               const ThingCensus& census, int group) {
   // The name line is the only one that needs the screen filter; the rest is
   // shown at once.
-  dialogue.say(census::playerMarkers(options) + context.displayName);
+  dialogue.say(census::playerMarkers(options) + wadtools::cutName(context.displayName));
   std::string page;
   census::appendMapLines(page, context.marker);
   page += "SKILL:  ";

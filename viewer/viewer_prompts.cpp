@@ -22,7 +22,7 @@ ViewPace askViewPace(Dialogue& dialogue) {
     if (wadtools::isAnswer(answer, "S")) return ViewPace::slow;
     if (wadtools::isAnswer(answer, "F")) return ViewPace::fast;
     if (wadtools::isAnswer(answer, "QUIT")) throw wadtools::ProgramEnd{};
-    dialogue.beep(100, 10);
+    dialogue.beep(wadtools::kRefusalTone);
   }
 }
 
@@ -32,7 +32,8 @@ wadtools::WadChoice askViewerWadName(Dialogue& dialogue, wadtools::PassNames& na
     dialogue.say("");
     dialogue.say(wadtools::cutName(names.currentWad));
     dialogue.say("");
-    if (auto choice = wadtools::takeWadAnswer(dialogue, names, dialogue.ask("WAD File to be examined (.WAD): "))) {
+    if (auto choice =
+            wadtools::takeWadAnswer(dialogue, names, dialogue.askFileName("WAD File to be examined (.WAD): "))) {
       return *choice;
     }
   }

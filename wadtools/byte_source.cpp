@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "wadtools/answer_parsing.h"
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
+#include "wadtools/file_descriptor.h"
 
 namespace wadtools {
 
@@ -22,8 +24,8 @@ constexpr const char* kNotAPlainFile = "NOT A PLAIN FILE";
 
 class FileSource : public ByteSource {
  public:
-  FileSource(int fd, uint64_t length, std::string name) : fd_(fd), length_(length), name_(std::move(name)) {}
-  ~FileSource() override { ::close(fd_); }
+  FileSource(FileDescriptor fd, uint64_t length, std::string name)
+      : fd_(std::move(fd)), length_(length), name_(std::move(name)) {}
 
   uint64_t length() const override { return length_; }
 
@@ -36,15 +38,15 @@ class FileSource : public ByteSource {
       if (!waited_) {
         // Only from the page cache: a read that would wait tells that the file is not there.
         iovec piece{out.data() + done, wanted - done};
-        n = ::preadv2(fd_, &piece, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
+        n = ::preadv2(fd_.get(), &piece, 1, static_cast<off_t>(offset + done), RWF_NOWAIT);
         if (n < 0 && errno != EINTR) {
           // EAGAIN, or a system that cannot tell (EOPNOTSUPP): read as usual from now on.
           waited_ = true;
-          if (scattered_) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
+          if (scattered_) ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_RANDOM);
           continue;
         }
       } else {
-        n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
+        n = ::pread(fd_.get(), out.data() + done, wanted - done, static_cast<off_t>(offset + done));
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw fileError("read", name_, errno);
@@ -59,11 +61,11 @@ class FileSource : public ByteSource {
   void readsScattered() override { scattered_ = true; }
   bool waitedForDisk() const override { return waited_; }
   void willRead(uint64_t offset, uint64_t length) override {
-    ::posix_fadvise(fd_, static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
+    ::posix_fadvise(fd_.get(), static_cast<off_t>(offset), static_cast<off_t>(length), POSIX_FADV_WILLNEED);
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
   uint64_t length_;
   std::string name_;
   // A read found bytes that were not in the page cache.
@@ -120,21 +122,20 @@ InputOpening openInputFile(const std::string& name) {
   }
   // Non-blocking: should the name be swapped for a FIFO meanwhile, the open
   // still returns at once, and the length below refuses it.
-  int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  FileDescriptor fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.isOpen()) {
     if (errno != ENOENT) opening.cannotRead = upperReason(errno);
     return opening;
   }
   // The length of what was opened, told by the file itself rather than by a
   // second stat: a FIFO or socket has none (ESPIPE) and is refused.
-  off_t end = ::lseek(fd, 0, SEEK_END);
+  off_t end = ::lseek(fd.get(), 0, SEEK_END);
   if (end < 0) {
-    ::close(fd);
     opening.cannotRead = kNotAPlainFile;
     return opening;
   }
   opening.identity = identityFrom(info);
-  opening.source = std::make_unique<FileSource>(fd, static_cast<uint64_t>(end), name);
+  opening.source = std::make_unique<FileSource>(std::move(fd), static_cast<uint64_t>(end), name);
   return opening;
 }
 

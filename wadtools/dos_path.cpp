@@ -1,13 +1,12 @@
 #include "wadtools/dos_path.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 #include <vector>
 
-#include "wadtools/answer_parsing.h"
 
 namespace wadtools {
 
@@ -15,9 +14,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder's entries by upper-cased name; the first in name order when
-// several match, so the choice does not depend on the disk.
-using FolderNames = std::unordered_map<std::string, std::string>;
+// Letters a to z compared as A to Z, nothing else changed.
+int compareFolded(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A folder's entry names sorted case-insensitively, names equal but for case
+// in name order, so the first match does not depend on the disk.
+using FolderNames = std::vector<std::string>;
 
 // Every folder read in this pass, by its path as joined; a folder that could
 // not be read has no names.
@@ -47,18 +56,23 @@ const FolderNames& namesIn(const std::string& folder) {
   std::error_code error;
   for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
        it.increment(error)) {
-    std::string name = it->path().filename().string();
-    auto [slot, added] = names.try_emplace(upperCase(name), name);
-    if (!added && name < slot->second) slot->second = name;
+    names.push_back(it->path().filename().string());
   }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int folded = compareFolded(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+  });
+  names.shrink_to_fit();
   return cache.emplace(folder, std::move(names)).first->second;
 }
 
 std::optional<std::string> matchInFolder(const std::string& folder, const std::string& part) {
   const FolderNames& names = namesIn(folder);
-  auto found = names.find(upperCase(part));
-  if (found == names.end()) return std::nullopt;
-  return found->second;
+  auto found = std::lower_bound(names.begin(), names.end(), part, [](const std::string& name, const std::string& wanted) {
+    return compareFolded(name, wanted) < 0;
+  });
+  if (found == names.end() || compareFolded(*found, part) != 0) return std::nullopt;
+  return *found;
 }
 
 struct DosName {

@@ -1,20 +1,17 @@
 #include "wadtools/number_text.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace wadtools {
 
 std::string_view numberTextIn(NumberBuffer& buffer, int64_t value) {
-  // Built from the unsigned magnitude so the lowest value is safe too.
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char* end = buffer.bytes + sizeof buffer.bytes;
-  char* first = end;
-  do {
-    *--first = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude > 0);
-  *--first = value < 0 ? '-' : ' ';
-  return std::string_view(first, static_cast<size_t>(end - first));
+  // A negative number's minus sign stands where a blank would.
+  char* text = buffer.bytes;
+  text[0] = ' ';
+  char* first = value < 0 ? text : text + 1;
+  char* end = std::to_chars(first, text + sizeof buffer.bytes, value).ptr;
+  return std::string_view(text, static_cast<size_t>(end - text));
 }
 
 std::string numberText(int64_t value) {

@@ -8,6 +8,13 @@
 
 namespace wadtools {
 
+namespace {
+
+// A WAD name without ".WAD" is refused with a longer tone.
+constexpr Tone kNotAWadTone{100, 20};
+
+}  // namespace
+
 std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_view banner) {
   for (;;) {
     dialogue.say(banner);
@@ -15,7 +22,7 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
     dialogue.say(cutName(names.currentText));
     dialogue.say(cutName(names.currentWad));
     dialogue.say("");
-    names.currentText = dialogue.ask("FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ");
+    names.currentText = dialogue.askFileName("FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ");
     std::optional<std::string> problem = fileNameProblem(names.currentText, FileKind::text);
     if (!problem && isAnswer(names.currentText, "SAME")) {
       names.currentText = names.previousText;
@@ -24,14 +31,14 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
     }
     if (problem) {
       dialogue.say(*problem);
-      dialogue.beep(100, 10);
+      dialogue.beep(kRefusalTone);
       continue;
     }
     if (isAnswer(names.currentText, "QUIT")) throw ProgramEnd{};
     // A WAD, a folder or an input is never written to, whatever its name.
     if (TextFileRefusal refusal = textFileRefusal(names.currentText); refusal != TextFileRefusal::none) {
       dialogue.say(refusalMessage(refusal));
-      dialogue.beep(100, 10);
+      dialogue.beep(kRefusalTone);
       continue;
     }
     return names.currentText;
@@ -45,7 +52,7 @@ std::optional<WadChoice> takeWadAnswer(Dialogue& dialogue, PassNames& names, std
   std::string base = wadBaseName(answer);
   if (base.size() < 4 || base.compare(base.size() - 4, 4, ".WAD") != 0) {
     dialogue.say("A WAD (.WAD) FILE");
-    dialogue.beep(100, 20);
+    dialogue.beep(kNotAWadTone);
     return std::nullopt;
   }
   return WadChoice{answer, base, {}, false};
@@ -54,7 +61,7 @@ std::optional<WadChoice> takeWadAnswer(Dialogue& dialogue, PassNames& names, std
 WadChoice askWadName(Dialogue& dialogue, PassNames& names) {
   for (;;) {
     dialogue.say("");
-    if (auto choice = takeWadAnswer(dialogue, names, dialogue.ask("File to be examined (.WAD): "))) return *choice;
+    if (auto choice = takeWadAnswer(dialogue, names, dialogue.askFileName("File to be examined (.WAD): "))) return *choice;
   }
 }
 
@@ -66,7 +73,7 @@ bool askYesNo(Dialogue& dialogue, std::string_view prompt, bool quitAllowed,
     if (answer == "Y" || answer == "YES") return true;
     if (answer == "N" || answer == "NO") return false;
     if (answer == "QUIT" && quitAllowed) throw ProgramEnd{};
-    dialogue.beep(100, 10);
+    dialogue.beep(kRefusalTone);
   }
 }
 

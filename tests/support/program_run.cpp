@@ -16,6 +16,13 @@
 
 namespace testing_support {
 
+namespace {
+
+// Far beyond what any run takes, even under the sanitizers on a busy machine.
+constexpr unsigned kRunTimeLimitSeconds = 60;
+
+}  // namespace
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wadtools-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -41,7 +48,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string lines(std::initializer_list<std::string> answers) {
+std::string lines(const std::vector<std::string>& answers) {
   std::string joined;
   for (const std::string& answer : answers) joined += answer + "\n";
   return joined;

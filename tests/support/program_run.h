@@ -47,6 +47,6 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 // Answer lines joined with "\n", each ended.
-std::string lines(std::initializer_list<std::string> answers);
+std::string lines(const std::vector<std::string>& answers);
 
 }  // namespace testing_support

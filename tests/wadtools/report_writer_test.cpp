@@ -1,5 +1,7 @@
 #include "wadtools/report_writer.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +167,32 @@ TEST(ReportWriter, AFileThatCannotBeOpenedOrWrittenIsFatal) {
   full.writeText("REJECT");
   full.endLine();
   EXPECT_THROW(full.close(), wadtools::FatalError);
+}
+
+// What the text-file question refuses is refused again at the open, since
+// the file may have changed meanwhile; a FIFO is refused without waiting.
+TEST(ReportWriter, AWadAFolderOrAFifoIsNeverOpenedForWriting) {
+  TempDir folder;
+  const std::string wad = "PWAD\0\0\0\0\x0c\0\0\0"s;
+  writeFile(folder.file("WAD.TXT"), wad);
+  std::filesystem::create_directory(folder.file("SUB.TXT"));
+  ASSERT_EQ(::mkfifo(folder.file("PIPE.TXT").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"WAD.TXT", "a WAD file, never written to"},
+      {"sub.txt", "not a plain file"},
+      {"PIPE.TXT", "not a plain file"},
+      {"R.TXT\\", "not a usable file name"},
+  };
+  for (const auto& [name, reason] : cases) {
+    ReportWriter writer;
+    try {
+      writer.open(folder.file(name));
+      ADD_FAILURE() << "opened " << name;
+    } catch (const wadtools::FatalError& error) {
+      EXPECT_EQ(error.what(), "cannot open " + folder.file(name) + ": " + reason);
+    }
+  }
+  EXPECT_EQ(readFile(folder.file("WAD.TXT")), wad);
 }
 
 }  // namespace
