@@ -92,7 +92,7 @@ TEST(LineCensusTest, CountsLumpsOfMoreLinesThanOneGatheringHolds) {
   EXPECT_EQ(census.exits, 59999u);
   EXPECT_EQ(census.ends, 0u);
   EXPECT_EQ(census.crushers, 0u);
-  EXPECT_EQ(doorKeys(census), " T");
+  EXPECT_EQ(lockedKeyTexts(census), " T");
 }
 
 TEST(LineCensusTest, EachScanStartsFromZero) {
