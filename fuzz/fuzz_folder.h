@@ -10,20 +10,22 @@
 namespace fuzzing {
 
 // A fresh folder under $TMPDIR (./dev fuzz points it into the build tree),
-// made the current folder for the whole run and removed at a normal exit.
+// removed at a normal exit. Targets that map relative names make it the
+// current folder, so their corpus and artifact paths must be absolute.
 class FuzzFolder {
  public:
-  FuzzFolder() {
+  enum class Enter { no, yes };
+
+  explicit FuzzFolder(Enter enter = Enter::no) {
     std::string pattern = (std::filesystem::temp_directory_path() / "wadtools-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = std::filesystem::canonical(pattern).string();
-    std::filesystem::current_path(root_);
+    if (enter == Enter::yes) std::filesystem::current_path(root_);
   }
   FuzzFolder(const FuzzFolder&) = delete;
   FuzzFolder& operator=(const FuzzFolder&) = delete;
   ~FuzzFolder() {
     std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
     std::filesystem::remove_all(root_, ignored);
   }
 
