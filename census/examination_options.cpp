@@ -18,11 +18,14 @@ using wadtools::isAnswer;
 // Classes of each class choice, as bits: 1 fighter, 2 cleric, 4 mage.
 constexpr std::array<uint8_t, 7> kClassBits = {0b001, 0b010, 0b100, 0b011, 0b110, 0b101, 0b111};
 
+// A skill number outside 1 to 7 is refused with a longer tone and a message.
+constexpr wadtools::Tone kSkillRefusalTone{100, 20};
+
 constexpr std::array<std::string_view, 3> kClassLetters = {"F", "C", "M"};
 // Multi-class answers, only in these letter orders, for class choices 3 … 6.
 constexpr std::array<std::string_view, 4> kMultiClassAnswers = {"FC", "CM", "FM", "FCM"};
 
-void refuse(Dialogue& dialogue) { dialogue.beep(100, 10); }
+void refuse(Dialogue& dialogue) { dialogue.beep(wadtools::kRefusalTone); }
 
 [[noreturn]] void quit() { throw wadtools::ProgramEnd{}; }
 
@@ -100,7 +103,7 @@ int16_t askSkillChoice(Dialogue& dialogue, OptionsStyle style, int classChoice) 
     int16_t choice = dialogue.askNumber("TYPE A NUMBER (1 to 7)");
     if (choice >= 1 && choice <= 7) return choice;
     dialogue.say("THAT IS NOT 1 to 7");
-    dialogue.beep(100, 20);
+    dialogue.beep(kSkillRefusalTone);
   }
 }
 

@@ -8,12 +8,6 @@ namespace census {
 
 namespace {
 
-constexpr size_t kLinedefRecordSize = 16;
-constexpr size_t kSectorRecordSize = 26;
-constexpr size_t kSpecialOffset = 6;
-constexpr size_t kKeyArgumentOffset = 10;  // the fourth argument
-constexpr size_t kSectorSpecialOffset = 22;  // low byte only
-
 constexpr uint8_t kLockedDoorSpecial = 13;
 
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
@@ -57,19 +51,19 @@ void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
 
 void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginLinedefs();
-  forEachRecord(reader, entry, kLinedefRecordSize, [this](std::span<const uint8_t> record) {
-    if (record.size() <= kSpecialOffset) return;
+  forEachRecord(reader, entry, LinedefRecordLayout::bytes, [this](std::span<const uint8_t> record) {
+    if (record.size() <= LinedefRecordLayout::special) return;
     // A damaged last record whose key byte lies past the lump's end names no key.
-    uint8_t key = record.size() > kKeyArgumentOffset ? record[kKeyArgumentOffset] : 0;
-    addLinedef(record[kSpecialOffset], key);
+    uint8_t key = record.size() > LinedefRecordLayout::key ? record[LinedefRecordLayout::key] : 0;
+    addLinedef(record[LinedefRecordLayout::special], key);
   });
 }
 
 void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
   beginSectors();
-  forEachRecord(reader, entry, kSectorRecordSize, [this](std::span<const uint8_t> record) {
-    if (record.size() < kSectorRecordSize) return;
-    addSector(record[kSectorSpecialOffset]);
+  forEachRecord(reader, entry, SectorRecordLayout::bytes, [this](std::span<const uint8_t> record) {
+    if (record.size() < SectorRecordLayout::bytes) return;
+    addSector(record[SectorRecordLayout::special]);
   });
 }
 

@@ -8,6 +8,20 @@
 
 namespace census {
 
+// Where the census's fields lie in the records of the map lumps: a record's
+// length in bytes, then the offset of each field read.
+struct ThingRecordLayout {
+  static constexpr size_t bytes = 20, type = 10, flags = 12;
+};
+struct LinedefRecordLayout {
+  // `key` is the fourth argument, which names the key of a locked door.
+  static constexpr size_t bytes = 16, special = 6, key = 10;
+};
+struct SectorRecordLayout {
+  // Only the low byte of the special is read.
+  static constexpr size_t bytes = 26, special = 22;
+};
+
 // Hands every record of a lump to `visit`, read in bulk and only as far as
 // the lump and the file go. A trailing partial record comes last, shorter
 // than `recordSize` (the reader's chunks hold whole records but the last).

@@ -119,8 +119,6 @@ std::span<const CatalogueSlot> ThingCatalogue::slots(CatalogueRow row) {
                                                                kTables.rowStarts[r + 1] - kTables.rowStarts[r]);
 }
 
-std::span<const CatalogueSlot> ThingCatalogue::allSlots() { return kTables.slots; }
-
 int ThingCatalogue::healthWeight(const CatalogueSlot& slot) {
   return kTables.weights[static_cast<size_t>(slot.index)].health;
 }

@@ -33,8 +33,6 @@ inline constexpr int slotCount = 94;
 const CatalogueSlot* slotOf(uint16_t type);
 // The slots of a row in position order.
 std::span<const CatalogueSlot> slots(CatalogueRow row);
-// Every slot, rows in report order; slot.index is its place here.
-std::span<const CatalogueSlot> allSlots();
 // 10, 25 or 99 for the health items, 0 for the others.
 int healthWeight(const CatalogueSlot& slot);
 // 1 … 5 for the armor items by own class (0 F, 1 C, 2 M), 0 for the others.

@@ -1,24 +1,20 @@
 #include "census/thing_census.h"
 
 #include "census/lump_records.h"
+#include "wadtools/little_endian.h"
 #include "wadtools/wad_reader.h"
 
 namespace census {
 
-namespace {
-
-constexpr size_t kThingRecordSize = 20;
-
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
+using wadtools::le16;
 
 void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
                             const ExaminationOptions& options) {
   const ThingSelection selection = ThingFilter::selectionFor(options);
-  forEachRecord(reader, context.entry, kThingRecordSize, [&](std::span<const uint8_t> record) {
-    if (record.size() < kThingRecordSize) return;
-    tally(ThingRecord{le16(record.data() + 10), le16(record.data() + 12)}, selection);
+  forEachRecord(reader, context.entry, ThingRecordLayout::bytes, [&](std::span<const uint8_t> record) {
+    if (record.size() < ThingRecordLayout::bytes) return;
+    const uint8_t* bytes = record.data();
+    tally(ThingRecord{le16(bytes + ThingRecordLayout::type), le16(bytes + ThingRecordLayout::flags)}, selection);
   });
 }
 

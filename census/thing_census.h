@@ -20,7 +20,6 @@ struct ThingCensus {
   // records as far as the file goes; trailing bytes form no record.
   void tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context, const ExaminationOptions& options);
   // Adds one thing.
-  void tally(ThingRecord thing, const ExaminationOptions& options) { tally(thing, ThingFilter::selectionFor(options)); }
   void tally(ThingRecord thing, const ThingSelection& selection);
 
   uint32_t count(int group, const CatalogueSlot& slot) const;

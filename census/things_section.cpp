@@ -82,6 +82,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
     writer.writeField(" " + std::to_string(position) + ": ", 4);
     writer.writeField(numberText(startCount(census, group, position)), 4);
   }
+  // "DEATHMATCH STARTS: " spans two fields on purpose: the split is the layout.
   writer.writeField(" DEATHMATCH STAR", 16);
   writer.writeField("TS: ", 4);
   writer.writeField(numberText(startCount(census, group, 5)), 4);
@@ -149,11 +150,11 @@ void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, con
   writer.open(textFile);
   dialogue.say("");
   dialogue.say("");
-  if (context.mapSequence == 1) {
+  if (context.firstMap) {
     writer.endParagraph();
     writer.endLine();
   }
-  ++context.mapSequence;
+  context.firstMap = false;
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {

@@ -15,7 +15,7 @@ namespace ThingsSection {
 
 // One block per chosen skill group, in the file and on the screen, then the
 // group's totals line in the file. Empties every group of the census and
-// advances `context.mapSequence`; the first map of a WAD gets extra line ends.
+// clears `context.firstMap`; the first map of a WAD gets extra line ends.
 void write(wadtools::Dialogue& dialogue, wadtools::WadContext& context, const ExaminationOptions& options,
            ThingCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
 

@@ -21,7 +21,7 @@ ViewPace askViewPace(Dialogue& dialogue) {
     if (wadtools::isAnswer(answer, "S")) return ViewPace::slow;
     if (wadtools::isAnswer(answer, "F")) return ViewPace::fast;
     if (wadtools::isAnswer(answer, "QUIT")) throw wadtools::ProgramEnd{};
-    dialogue.beep(100, 10);
+    dialogue.beep(wadtools::kRefusalTone);
   }
 }
 

@@ -1,14 +1,18 @@
 #include "wadtools/answer_parsing.h"
 
-#include <cfenv>
+#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace wadtools {
 
 namespace {
 
+// Only the blank counts after a value. Before it tabs are skipped too, so
+// "\tquit" is "quit" but "quit\t" keeps its tab: the answer rules, kept on purpose.
 bool isBlank(char c) { return c == ' '; }
+
+bool isLeadingBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -34,11 +38,45 @@ size_t numberLength(std::string_view s) {
   return i;
 }
 
+// Whether a number too far from zero for a double is too large, rather than
+// so small that it reads as 0: the place of its first significant digit
+// together with its exponent tells.
+bool tooLargeForDouble(std::string_view number) {
+  size_t e = number.find_first_of("eE");
+  std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view text = number.substr(e + 1);
+    bool negative = text.front() == '-';
+    if (text.front() == '-' || text.front() == '+') text.remove_prefix(1);
+    // An exponent beyond even a long long: its sign alone decides.
+    if (std::from_chars(text.data(), text.data() + text.size(), exponent).ec != std::errc{}) return !negative;
+    if (negative) exponent = -exponent;
+  }
+  // A mantissa of zeros is 0, never out of range, so a significant digit exists.
+  size_t point = std::min(mantissa.find('.'), mantissa.size());
+  size_t first = mantissa.find_first_of("123456789");
+  // The value is 0.d… × 10^(place + exponent).
+  long long place = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+  return place > -exponent;
+}
+
+// The value of a number `numberLength` accepted, as strtod reads it in the
+// "C" locale; beyond a double's range, infinity or 0.
+double numberValue(std::string_view number) {
+  // from_chars takes no plus sign.
+  if (number.front() == '+') number.remove_prefix(1);
+  double value = 0;
+  std::from_chars_result result = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return tooLargeForDouble(number) ? HUGE_VAL : 0.0;
+  return value;
+}
+
 }  // namespace
 
 std::optional<std::string> parseAnswer(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && isLeadingBlank(line[i])) ++i;
   std::string value;
   size_t rest = 0;
   if (i < line.size() && line[i] == '"') {
@@ -61,18 +99,15 @@ std::optional<std::string> parseAnswer(std::string_view line) {
 
 NumberAnswer parseNumberAnswer(std::string_view line) {
   size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  while (i < line.size() && isLeadingBlank(line[i])) ++i;
   std::string_view rest = line.substr(i);
   size_t length = numberLength(rest);
-  double value = 0;
-  if (length > 0) {
-    value = std::strtod(std::string(rest.substr(0, length)).c_str(), nullptr);
-  }
+  double value = length > 0 ? numberValue(rest.substr(0, length)) : 0.0;
   for (size_t k = length; k < rest.size(); ++k) {
     if (!isBlank(rest[k])) return {NumberStatus::redo, 0};
   }
-  // Halfway values go to the even neighbour (the default rounding mode).
-  std::fesetround(FE_TONEAREST);
+  // Halfway values go to the even neighbour: the default rounding mode,
+  // which nothing in the programs changes.
   double rounded = std::nearbyint(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return {NumberStatus::overflow, 0};
   return {NumberStatus::ok, static_cast<int16_t>(rounded)};

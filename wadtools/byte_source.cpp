@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
+#include "wadtools/file_descriptor.h"
 
 namespace wadtools {
 
@@ -18,8 +20,8 @@ namespace {
 
 class FileSource : public ByteSource {
  public:
-  FileSource(int fd, uint64_t length, std::string name) : fd_(fd), length_(length), name_(std::move(name)) {}
-  ~FileSource() override { ::close(fd_); }
+  FileSource(FileDescriptor fd, uint64_t length, std::string name)
+      : fd_(std::move(fd)), length_(length), name_(std::move(name)) {}
 
   uint64_t length() const override { return length_; }
 
@@ -28,7 +30,7 @@ class FileSource : public ByteSource {
     size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), length_ - offset));
     size_t done = 0;
     while (done < wanted) {
-      ssize_t n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
+      ssize_t n = ::pread(fd_.get(), out.data() + done, wanted - done, static_cast<off_t>(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw fileError("read", name_, errno);
       if (n == 0) break;  // the file shrank under us: read as far as it goes
@@ -38,7 +40,7 @@ class FileSource : public ByteSource {
   }
 
  private:
-  int fd_;
+  FileDescriptor fd_;
   uint64_t length_;
   std::string name_;
 };
@@ -66,22 +68,15 @@ std::unique_ptr<ByteSource> openFileSource(const std::string& path) {
   std::optional<std::string> found = findExistingPath(path);
   if (!found) return nullptr;
   // Non-blocking, so a FIFO named like a WAD cannot hang the program.
-  int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
+  FileDescriptor fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.isOpen()) {
     if (errno == ENOENT) return nullptr;
     throw fileError("open", path, errno);
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    int error = errno;
-    ::close(fd);
-    throw fileError("open", path, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    throw fileError("open", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  }
-  return std::make_unique<FileSource>(fd, static_cast<uint64_t>(info.st_size), path);
+  if (::fstat(fd.get(), &info) != 0) throw fileError("open", path, errno);
+  if (!S_ISREG(info.st_mode)) throw fileError("open", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  return std::make_unique<FileSource>(std::move(fd), static_cast<uint64_t>(info.st_size), path);
 }
 
 }  // namespace wadtools

@@ -60,9 +60,9 @@ void Dialogue::tabTo(int column) {
   }
 }
 
-void Dialogue::beep(int hertz, int ticks) {
+void Dialogue::beep(Tone tone) {
   flush();
-  console_.tone(hertz, ticks);
+  console_.tone(tone.hertz, tone.ticks);
 }
 
 std::string Dialogue::readAnswerLine(std::string_view prompt) {

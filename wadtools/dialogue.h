@@ -8,6 +8,15 @@
 
 namespace wadtools {
 
+// A tone of the console: frequency in hertz, duration in clock ticks of 1/18.2 second.
+struct Tone {
+  int hertz = 0;
+  int ticks = 0;
+};
+
+// What a refused answer sounds, unless its prompt has a tone of its own.
+inline constexpr Tone kRefusalTone{100, 10};
+
 // The console layer all three programs talk through. It keeps the cursor
 // column so tabTo can place columns.
 class Dialogue {
@@ -28,12 +37,10 @@ class Dialogue {
   std::string ask(std::string_view prompt);
   // A signed 16-bit number, rounded half to even; "Overflow" outside its range.
   int16_t askNumber(std::string_view prompt);
-  void beep(int hertz, int ticks);
+  void beep(Tone tone);
   // Hands what is shown so far to the console; every line end, read, clear
   // and tone does it too.
   void flush();
-
-  int column() const { return column_; }
 
  private:
   std::string readAnswerLine(std::string_view prompt);

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "wadtools/lump_name.h"
 
 namespace wadtools {
+
+// Where the fields of the header and of a directory entry lie: the length in
+// bytes, then each field's offset. The header's first four bytes are its
+// "IWAD" or "PWAD" mark.
+struct HeaderLayout {
+  static constexpr size_t bytes = 12, mark = 0, lumpCount = 4, directoryOffset = 8;
+};
+struct EntryLayout {
+  static constexpr size_t bytes = 16, offset = 0, size = 4, name = 8;
+};
 
 // The header: its "IWAD" or "PWAD" mark, how many entries the directory holds
 // and where it starts.

@@ -25,7 +25,7 @@ void DirectoryListingSource::open(Dialogue& dialogue) {
     if (isAnswer(name, "QUIT")) throw ProgramEnd{};
     if (std::optional<std::string> problem = fileNameProblem(name, FileKind::directory)) {
       dialogue.say(*problem);
-      dialogue.beep(100, 10);
+      dialogue.beep(kRefusalTone);
       continue;
     }
     std::unique_ptr<ByteSource> listing = openFileSource(name);

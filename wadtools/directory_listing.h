@@ -21,7 +21,14 @@ class DirectoryListingSource {
   // Scans an already open listing; `listingFolder` is where its WADs are
   // looked for by their bare names.
   void start(std::unique_ptr<ByteSource> listing, std::string listingFolder);
-  // The next WAD of the listing, or nothing when it is exhausted.
+  // The next WAD of the listing, or nothing when it is exhausted. The scan
+  // splits the bytes into words at blanks, tabs, CR and LF. A word whose
+  // first nine letters are "DIRECTORY" in any case opens the directory line:
+  // the text after its second blank, up to the CR, is the folder ("\" added)
+  // put before every later name. Any word ending in upper-case ".WAD" is a
+  // name, and the byte after it is consumed. Inside the directory line only
+  // blanks split words, and the line ends only at a CR after exactly two
+  // blanks, so a folder holding a blank is never taken.
   std::optional<WadChoice> next();
   void close();
 

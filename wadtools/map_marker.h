@@ -6,9 +6,9 @@ namespace wadtools {
 
 // The map a WAD's later lumps belong to, from the last marker entry.
 struct MapMarker {
-  int episode = 0;
-  int mission = 0;
-  int mapNumber = 0;
+  int episode = 0;    // the 2 of E2M3
+  int mission = 0;    // the 3 of E2M3
+  int mapNumber = 0;  // the 7 of MAP07
 
   // "MAP07" sets the map number, "E2M3" the episode and mission.
   void decode(const LumpName& name);

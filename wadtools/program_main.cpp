@@ -3,6 +3,7 @@
 #include <cctype>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "wadtools/dialogue.h"
@@ -44,26 +45,19 @@ int programMain(int argc, char** argv, const ProgramInfo& info, const std::funct
   }
   std::unique_ptr<Console> console = makeTerminalConsole();
   Dialogue dialogue(*console);
+  // A FatalError is one kind of std::exception; both end the run alike.
+  std::optional<std::string> failure;
   try {
     run(dialogue);
   } catch (const ProgramEnd&) {
-    dialogue.flush();
-    std::cout.flush();
-    return 0;
-  } catch (const FatalError& error) {
-    dialogue.flush();
-    std::cout.flush();
-    std::cerr << info.name << ": " << error.what() << "\n";
-    return 1;
   } catch (const std::exception& error) {
-    dialogue.flush();
-    std::cout.flush();
-    std::cerr << info.name << ": " << error.what() << "\n";
-    return 1;
+    failure = error.what();
   }
   dialogue.flush();
   std::cout.flush();
-  return 0;
+  if (!failure) return 0;
+  std::cerr << info.name << ": " << *failure << "\n";
+  return 1;
 }
 
 }  // namespace wadtools

@@ -6,6 +6,13 @@
 
 namespace wadtools {
 
+namespace {
+
+// A WAD name without ".WAD" is refused with a longer tone.
+constexpr Tone kNotAWadTone{100, 20};
+
+}  // namespace
+
 std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_view banner) {
   for (;;) {
     dialogue.say(banner);
@@ -22,7 +29,7 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
     }
     if (problem) {
       dialogue.say(*problem);
-      dialogue.beep(100, 10);
+      dialogue.beep(kRefusalTone);
       continue;
     }
     if (isAnswer(names.currentText, "QUIT")) throw ProgramEnd{};
@@ -37,7 +44,7 @@ std::optional<WadChoice> takeWadAnswer(Dialogue& dialogue, PassNames& names, std
   std::string base = wadBaseName(answer);
   if (base.size() < 4 || base.compare(base.size() - 4, 4, ".WAD") != 0) {
     dialogue.say("A WAD (.WAD) FILE");
-    dialogue.beep(100, 20);
+    dialogue.beep(kNotAWadTone);
     return std::nullopt;
   }
   return WadChoice{answer, base, {}, false};
@@ -58,7 +65,7 @@ bool askYesNo(Dialogue& dialogue, std::string_view prompt, bool quitAllowed,
     if (answer == "Y" || answer == "YES") return true;
     if (answer == "N" || answer == "NO") return false;
     if (answer == "QUIT" && quitAllowed) throw ProgramEnd{};
-    dialogue.beep(100, 10);
+    dialogue.beep(kRefusalTone);
   }
 }
 

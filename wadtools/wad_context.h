@@ -10,12 +10,12 @@ namespace wadtools {
 
 // The state of the WAD being examined, shared by the walk and the handlers.
 struct WadContext {
-  std::string path;
   std::string displayName;
   WadHeader header;
   DirectoryEntry entry;
   MapMarker marker;
-  int mapSequence = 1;
+  // No map's things are written yet: the first map of a WAD gets extra line ends.
+  bool firstMap = true;
   uint64_t length = 0;
   // Set by the walk for the marker of a map that is not in Hexen format…
   bool notHexenMarker = false;
@@ -25,7 +25,7 @@ struct WadContext {
   void resetPerWad() {
     header = WadHeader{};
     marker = MapMarker{};
-    mapSequence = 1;
+    firstMap = true;
     notHexenMarker = false;
     inNotHexenMap = false;
   }

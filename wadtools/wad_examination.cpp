@@ -9,15 +9,20 @@ namespace wadtools {
 
 namespace {
 
-// What follows a WAD that cannot be walked; `reason` is shown by the caller
-// for a damaged file, else the missing-file line is shown here.
+// A listed WAD that is missing sounds higher than a typed one, which is
+// refused like any answer.
+constexpr Tone kMissingListedWadTone{200, 10};
+constexpr Tone kMissingTypedWadTone = kRefusalTone;
+
+// What follows a WAD that cannot be walked. For a damaged file the caller has
+// shown what is wrong; for a missing one the missing-file line is shown here.
 void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) {
   if (choice.listed) {
-    dialogue.beep(200, 10);
+    dialogue.beep(kMissingListedWadTone);
     if (!damaged) dialogue.say("MISSING FILE");
     dialogue.say("**LOADING NEXT FILE**");
   } else {
-    dialogue.beep(100, 10);
+    dialogue.beep(kMissingTypedWadTone);
     if (!damaged) dialogue.say("MISSPELLED OR MISSING FILE");
     dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
   }
@@ -27,7 +32,6 @@ void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) 
 
 ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
                       const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
-  context.path = choice.path;
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
   uint64_t length = choice.nameCut ? 0 : reader.open(choice.path);

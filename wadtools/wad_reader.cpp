@@ -1,22 +1,17 @@
 #include "wadtools/wad_reader.h"
 
-#include "wadtools/map_format.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "wadtools/little_endian.h"
+#include "wadtools/map_format.h"
 
 namespace wadtools {
 
 namespace {
 
-constexpr size_t kEntrySize = 16;
 constexpr size_t kChunkBytes = 256 * 1024;
 constexpr uint32_t kLargestValue = 0x7FFFFFFF;
-
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -32,28 +27,23 @@ void WadReader::close() { source_.reset(); }
 uint64_t WadReader::length() const { return source_ ? source_->length() : 0; }
 
 std::optional<std::string> WadReader::damage(const WadHeader& header) const {
-  if (length() < 12) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
+  if (length() < HeaderLayout::bytes) return "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER";
   if (!header.marked) return "DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)";
   if (header.lumpCount > kLargestValue || header.directoryOffset > kLargestValue) {
     return "DAMAGED FILE -- LUMP COUNT OR DIRECTORY OFFSET TOO LARGE";
   }
-  if (uint64_t{header.directoryOffset} + kEntrySize * uint64_t{header.lumpCount} > length()) {
+  if (uint64_t{header.directoryOffset} + EntryLayout::bytes * uint64_t{header.lumpCount} > length()) {
     return "DAMAGED FILE -- DIRECTORY GOES PAST THE END OF THE FILE";
   }
   return std::nullopt;
 }
 
 WadHeader WadReader::readHeader() {
-  uint8_t bytes[12] = {};
+  uint8_t bytes[HeaderLayout::bytes] = {};
   read(0, bytes);
-  bool marked = (std::memcmp(bytes, "IWAD", 4) == 0 || std::memcmp(bytes, "PWAD", 4) == 0);
-  return WadHeader{marked, le32(bytes + 4), le32(bytes + 8)};
-}
-
-uint8_t WadReader::byteAt(uint64_t offset) {
-  uint8_t byte = 0;
-  read(offset, std::span<uint8_t>(&byte, 1));
-  return byte;
+  const uint8_t* mark = bytes + HeaderLayout::mark;
+  bool marked = std::memcmp(mark, "IWAD", 4) == 0 || std::memcmp(mark, "PWAD", 4) == 0;
+  return WadHeader{marked, le32(bytes + HeaderLayout::lumpCount), le32(bytes + HeaderLayout::directoryOffset)};
 }
 
 size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
@@ -70,9 +60,9 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   uint64_t notHexenEnd = 0;
   for (uint64_t index = 0; index < count; ++index) {
     const uint8_t* p = entryAt(context.header, window, index);
-    context.entry.offset = le32(p);
-    context.entry.size = le32(p + 4);
-    std::memcpy(context.entry.name.data(), p + 8, 8);
+    context.entry.offset = le32(p + EntryLayout::offset);
+    context.entry.size = le32(p + EntryLayout::size);
+    std::memcpy(context.entry.name.data(), p + EntryLayout::name, context.entry.name.size());
     context.inNotHexenMap = index < notHexenEnd;
     context.notHexenMarker = false;
     if (!context.inNotHexenMap && !isMapLump(context.entry.name) && index + 1 < count) {
@@ -96,27 +86,27 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
 
 const uint8_t* WadReader::entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index) {
   if (index < window.first || index >= window.first + window.count) {
-    size_t entries = static_cast<size_t>(std::min<uint64_t>(header.lumpCount - index, window.bytes.size() / kEntrySize));
-    size_t got = read(header.directoryOffset + index * kEntrySize, window.bytes.subspan(0, entries * kEntrySize));
+    size_t entries = static_cast<size_t>(std::min<uint64_t>(header.lumpCount - index, window.bytes.size() / EntryLayout::bytes));
+    size_t got = read(header.directoryOffset + index * EntryLayout::bytes, window.bytes.subspan(0, entries * EntryLayout::bytes));
     // Bytes missing at the end of the file are read as 0; the caller checks
     // the directory first, so this happens only if the file shrinks.
     std::fill(window.bytes.begin() + static_cast<std::ptrdiff_t>(got),
-              window.bytes.begin() + static_cast<std::ptrdiff_t>(entries * kEntrySize), 0);
+              window.bytes.begin() + static_cast<std::ptrdiff_t>(entries * EntryLayout::bytes), 0);
     window.first = index;
     window.count = entries;
   }
-  return window.bytes.data() + (index - window.first) * kEntrySize;
+  return window.bytes.data() + (index - window.first) * EntryLayout::bytes;
 }
 
 LumpName WadReader::entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index) {
   LumpName name{};
   if (index >= window.first && index < window.first + window.count) {
-    std::memcpy(name.data(), window.bytes.data() + (index - window.first) * kEntrySize + 8, 8);
+    std::memcpy(name.data(), window.bytes.data() + (index - window.first) * EntryLayout::bytes + EntryLayout::name, 8);
     return name;
   }
   // Past the window the name alone is read, so the window stays on the current entry.
   uint8_t bytes[8] = {};
-  read(header.directoryOffset + index * kEntrySize + 8, bytes);
+  read(header.directoryOffset + index * EntryLayout::bytes + EntryLayout::name, bytes);
   std::memcpy(name.data(), bytes, 8);
   return name;
 }

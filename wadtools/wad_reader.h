@@ -31,11 +31,10 @@ class WadReader {
   void close();
   uint64_t length() const;
 
-  // Bytes 0 to 11; bytes past the end of a short file read as 0.
+  // The mark and counts of the header; bytes past the end of a short file read as 0.
   WadHeader readHeader();
   // Why the file, with this header, cannot be walked, or nothing when it can.
   std::optional<std::string> damage(const WadHeader& header) const;
-  uint8_t byteAt(uint64_t offset);
   // Bulk read, clamped to the file; returns the count read.
   size_t read(uint64_t offset, std::span<uint8_t> out);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
 #include "tools/wad_builder.h"
@@ -12,24 +13,12 @@
 namespace census {
 namespace {
 
+using testing_support::line;
 using testing_support::readFile;
+using testing_support::thing;
 using wadbuilder::Linedef;
 using wadbuilder::Sector;
 using wadbuilder::Thing;
-
-Thing thing(uint16_t type) {
-  Thing t;
-  t.type = type;
-  t.flags = 0x07E7;
-  return t;
-}
-
-Linedef line(uint8_t special, uint8_t fourthArgument = 0) {
-  Linedef l;
-  l.special = special;
-  l.args[3] = fourthArgument;
-  return l;
-}
 
 class CensusHandlersTest : public testing::Test {
  protected:

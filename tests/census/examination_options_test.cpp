@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
@@ -9,6 +10,7 @@
 namespace census {
 namespace {
 
+using namespace screens;
 using testing_support::ScriptedConsole;
 
 struct Asked {
@@ -24,14 +26,10 @@ Asked askWith(std::vector<std::string> answers, OptionsStyle style) {
   return {options, console.transcript};
 }
 
-const std::string kMode = "Player Mode (S)ingle, (C)ooperative, or (D)eathmatch (S/C/D)? ";
-const std::string kClassList =
-    "Player Types\n(F)ighter - Baratus\n(C)leric - Parias\n(M)age - Daedolon\nPlayer Type (F/C/M/FC/CM/FM/FCM)? ";
-const std::string kOwn = "MY TYPE IS (F/C/M)? ";
-const std::string kCombinations = " 4) 1 AND 2\n 5) 2 AND 3\n 6) 1 AND 3\n 7) ALL (1, 2 and 3)\n";
-const std::string kSkill = "TYPE A NUMBER (1 to 7)? ";
+// The class list with its question, as every class answer follows it.
+const std::string kClassQuestion = kClassList + kClassPrompt;
 const std::string kCmMenu =
-    "Skill level(s) to examine\n"
+    kSkillMenuTitle +
     " 1) ALTAR BOY and ACOLYTE\n 1) APPRENTICE and ENCHANTER\n"
     " 2) PRIEST\n 2) SORCERER\n"
     " 3) CARDINAL PUF and POPE\n 3) WARLOCK and ARCHIMAGE\n" +
@@ -40,14 +38,14 @@ const std::string kCmMenu =
 TEST(ExaminationOptionsTest, CensusRefusalsAndEmptyLines) {
   Asked asked = askWith({"S", "FC", "C", "cm", "x", "F", "0", "4"}, OptionsStyle::census);
   EXPECT_EQ(asked.transcript,
-            kMode + "S\n" +
-            "\n" + kClassList + "FC\n<TONE 100,10>" +  // several classes in single mode: back to the mode
-            kMode + "C\n" +
-            "\n" + kClassList + "cm\n" +
-            "\n" + kOwn + "x\n<TONE 100,10>" +
-            "\n" + kOwn + "F\n" +
-            "\n" + kCmMenu + kSkill + "0\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
-            "\n" + kCmMenu + kSkill + "4\n");
+            kModePrompt + "S\n" +
+            "\n" + kClassQuestion + "FC\n<TONE 100,10>" +  // several classes in single mode: back to the mode
+            kModePrompt + "C\n" +
+            "\n" + kClassQuestion + "cm\n" +
+            "\n" + kOwnClassPrompt + "x\n<TONE 100,10>" +
+            "\n" + kOwnClassPrompt + "F\n" +
+            "\n" + kCmMenu + kSkillPrompt + "0\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            "\n" + kCmMenu + kSkillPrompt + "4\n");
   EXPECT_EQ(asked.options.playerMode, 1);
   EXPECT_EQ(asked.options.classChoice, 4);
   EXPECT_EQ(asked.options.myClass, 0);  // taken although F is not among the classes
@@ -57,15 +55,15 @@ TEST(ExaminationOptionsTest, CensusRefusalsAndEmptyLines) {
 TEST(ExaminationOptionsTest, ViewerRefusalsAndEmptyLines) {
   Asked asked = askWith({"x", "S", "FC", "CF", "c", "-1", "8", "3"}, OptionsStyle::viewer);
   const std::string clericMenu =
-      "Skill level(s) to examine\n 1) ALTAR BOY and ACOLYTE\n 2) PRIEST\n 3) CARDINAL PUF and POPE\n" + kCombinations;
+      kSkillMenuTitle + " 1) ALTAR BOY and ACOLYTE\n 2) PRIEST\n 3) CARDINAL PUF and POPE\n" + kCombinations;
   EXPECT_EQ(asked.transcript,
-            kMode + "x\n<TONE 100,10>" + kMode + "S\n" +
-            "\n" + kClassList + "FC\n<TONE 100,10>" +  // the class question again, not the mode
-            kClassList + "CF\n<TONE 100,10>" +
-            kClassList + "c\n" +
-            "\n" + clericMenu + kSkill + "-1\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
-            clericMenu + kSkill + "8\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
-            clericMenu + kSkill + "3\n");
+            kModePrompt + "x\n<TONE 100,10>" + kModePrompt + "S\n" +
+            "\n" + kClassQuestion + "FC\n<TONE 100,10>" +  // the class question again, not the mode
+            kClassQuestion + "CF\n<TONE 100,10>" +
+            kClassQuestion + "c\n" +
+            "\n" + clericMenu + kSkillPrompt + "-1\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            clericMenu + kSkillPrompt + "8\nTHAT IS NOT 1 to 7\n<TONE 100,20>" +
+            clericMenu + kSkillPrompt + "3\n");
   EXPECT_EQ(asked.options.playerMode, 0);
   EXPECT_EQ(asked.options.classChoice, 1);
   EXPECT_EQ(asked.options.myClass, 1);
@@ -75,12 +73,12 @@ TEST(ExaminationOptionsTest, ViewerRefusalsAndEmptyLines) {
 TEST(ExaminationOptionsTest, ViewerOwnClassWithEmptyLineAfterEachAcceptedAnswer) {
   Asked asked = askWith({"d", "fcm", "q", "m", "7"}, OptionsStyle::viewer);
   EXPECT_EQ(asked.transcript,
-            kMode + "d\n" + "\n" + kClassList + "fcm\n" + "\n" + kOwn + "q\n<TONE 100,10>" + kOwn + "m\n" + "\n" +
-            "Skill level(s) to examine\n"
+            kModePrompt + "d\n" + "\n" + kClassQuestion + "fcm\n" + "\n" + kOwnClassPrompt + "q\n<TONE 100,10>" + kOwnClassPrompt + "m\n" + "\n" +
+            kSkillMenuTitle +
             " 1) SQUIRE and KNIGHT\n 1) ALTAR BOY and ACOLYTE\n 1) APPRENTICE and ENCHANTER\n"
             " 2) WARRIOR\n 2) PRIEST\n 2) SORCERER\n"
             " 3) BERSERKER and TITAN\n 3) CARDINAL PUF and POPE\n 3) WARLOCK and ARCHIMAGE\n" +
-            kCombinations + kSkill + "7\n");
+            kCombinations + kSkillPrompt + "7\n");
   EXPECT_EQ(asked.options.playerMode, 2);
   EXPECT_EQ(asked.options.classChoice, 6);
   EXPECT_EQ(asked.options.myClass, 2);
@@ -107,16 +105,16 @@ TEST(ExaminationOptionsTest, ClassAnswersAndTheirMenus) {
     Asked asked = askWith(c.answers, OptionsStyle::census);
     EXPECT_EQ(asked.options.classChoice, c.classChoice);
     EXPECT_EQ(asked.options.myClass, c.myClass);
-    EXPECT_NE(asked.transcript.find("Skill level(s) to examine\n" + c.levelLines + kCombinations + kSkill),
+    EXPECT_NE(asked.transcript.find(kSkillMenuTitle + c.levelLines + kCombinations + kSkillPrompt),
               std::string::npos)
         << asked.transcript;
-    EXPECT_EQ(asked.transcript.find(kOwn) != std::string::npos, c.answers.size() == 4) << asked.transcript;
+    EXPECT_EQ(asked.transcript.find(kOwnClassPrompt) != std::string::npos, c.answers.size() == 4) << asked.transcript;
   }
   // Other letter orders are refused even in cooperative mode.
   for (const char* order : {"CF", "MC", "MF", "CFM", "FF"}) {
     Asked asked = askWith({"C", order, "S", "F", "1"}, OptionsStyle::census);
     EXPECT_EQ(asked.options.classChoice, 0) << order;
-    EXPECT_NE(asked.transcript.find(std::string(order) + "\n<TONE 100,10>" + kMode), std::string::npos) << order;
+    EXPECT_NE(asked.transcript.find(std::string(order) + "\n<TONE 100,10>" + kModePrompt), std::string::npos) << order;
   }
 }
 
@@ -130,7 +128,7 @@ TEST(ExaminationOptionsTest, QuitEndsTheProgramExceptAtTheSkillNumber) {
     }
   }
   Asked asked = askWith({"S", "F", "QUIT", "", "2"}, OptionsStyle::census);
-  EXPECT_NE(asked.transcript.find(kSkill + "QUIT\nRedo from start\n" + kSkill + "\nTHAT IS NOT 1 to 7\n"),
+  EXPECT_NE(asked.transcript.find(kSkillPrompt + "QUIT\nRedo from start\n" + kSkillPrompt + "\nTHAT IS NOT 1 to 7\n"),
             std::string::npos)
       << asked.transcript;
   EXPECT_EQ(asked.options.skillChoice, 2);

@@ -4,6 +4,7 @@
 
 #include "census/reject_mapinfo_lines.h"
 #include "tests/support/lump_fixture.h"
+#include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
 #include "tools/wad_builder.h"
 #include "wadtools/directory_entry.h"
@@ -11,39 +12,19 @@
 namespace census {
 namespace {
 
+using testing_support::line;
 using testing_support::LumpFixture;
-
 using testing_support::readFile;
+using testing_support::sector;
 using testing_support::TempDir;
 using wadbuilder::Linedef;
 using wadbuilder::Sector;
-
-Linedef line(uint8_t special, uint8_t fourthArgument = 0) {
-  Linedef l;
-  l.special = special;
-  l.args = {1, 2, 3, fourthArgument, 5};
-  return l;
-}
-
-Sector sector(uint16_t special) {
-  Sector s;
-  s.special = special;
-  return s;
-}
 
 LineCensus scannedLines(const std::string& lump, std::optional<uint32_t> claimedSize = std::nullopt) {
   LumpFixture fixture(lump, "LINEDEFS", claimedSize);
   LineCensus census;
   census.scanLinedefs(fixture.reader, fixture.context.entry);
   return census;
-}
-
-std::string doorKeys(const LineCensus& census) {
-  std::string keys;
-  for (int key = 1; key <= kKeyCount; ++key) {
-    if (census.lockedKeys[static_cast<size_t>(key)]) keys += keyText(key);
-  }
-  return keys;
 }
 
 TEST(LineCensusTest, CountsEachSpecialInItsOwnCount) {
@@ -56,7 +37,7 @@ TEST(LineCensusTest, CountsEachSpecialInItsOwnCount) {
   EXPECT_EQ(census.ends, 2u);
   EXPECT_EQ(census.crushers, 7u);
   EXPECT_EQ(census.teleporters, 3u);
-  EXPECT_EQ(doorKeys(census), "");
+  EXPECT_EQ(lockedKeyTexts(census), "");
 }
 
 TEST(LineCensusTest, LockedDoorsNameKeysOneToEleven) {
@@ -72,19 +53,19 @@ TEST(LineCensusTest, LockedDoorsNameKeysOneToEleven) {
     std::vector<Linedef> lines;
     for (uint8_t argument : c.fourthArguments) lines.push_back(line(13, argument));
     LineCensus census = scannedLines(wadbuilder::linedefsLump(lines));
-    EXPECT_EQ(doorKeys(census), c.keys);
+    EXPECT_EQ(lockedKeyTexts(census), c.keys);
     EXPECT_EQ(census.exits + census.ends + census.crushers + census.teleporters, 0u);
   }
   // The fourth argument counts only for special 13.
-  EXPECT_EQ(doorKeys(scannedLines(wadbuilder::linedefsLump({line(12, 4), line(14, 4)}))), "");
+  EXPECT_EQ(lockedKeyTexts(scannedLines(wadbuilder::linedefsLump({line(12, 4), line(14, 4)}))), "");
 }
 
 TEST(LineCensusTest, ATrailingPartialRecordCountsOnlyWhatLiesInTheLump) {
   std::string lump = wadbuilder::linedefsLump({line(74), line(13, 3)});
   // Seven bytes of the second record hold its special and none of its key byte.
   EXPECT_EQ(scannedLines(lump.substr(0, 16 + 7)).exits, 1u);
-  EXPECT_EQ(doorKeys(scannedLines(lump.substr(0, 16 + 7))), "");
-  EXPECT_EQ(doorKeys(scannedLines(lump.substr(0, 16 + 11))), " A");
+  EXPECT_EQ(lockedKeyTexts(scannedLines(lump.substr(0, 16 + 7))), "");
+  EXPECT_EQ(lockedKeyTexts(scannedLines(lump.substr(0, 16 + 11))), " A");
   // Six bytes: the special lies outside the lump.
   EXPECT_EQ(scannedLines(wadbuilder::linedefsLump({line(74), line(74)}).substr(0, 16 + 6)).exits, 1u);
   EXPECT_EQ(scannedLines(wadbuilder::linedefsLump({line(74), line(74)}).substr(0, 16 + 7)).exits, 2u);
@@ -97,7 +78,7 @@ TEST(LineCensusTest, AKeyByteBeyondTheLumpIsNeverRead) {
   LumpFixture fixture(file, "LINEDEFS", 16 + 7);
   LineCensus census;
   census.scanLinedefs(fixture.reader, fixture.context.entry);
-  EXPECT_EQ(doorKeys(census), "");
+  EXPECT_EQ(lockedKeyTexts(census), "");
 }
 
 TEST(LineCensusTest, EachScanStartsFromZero) {
@@ -106,7 +87,7 @@ TEST(LineCensusTest, EachScanStartsFromZero) {
   census.scanLinedefs(second.reader, second.context.entry);
   EXPECT_EQ(census.exits, 0u);
   EXPECT_EQ(census.ends, 1u);
-  EXPECT_EQ(doorKeys(census), "");
+  EXPECT_EQ(lockedKeyTexts(census), "");
 }
 
 TEST(LineCensusTest, MoversAreSectorsWhoseSpecialsLowByteIs201To224) {

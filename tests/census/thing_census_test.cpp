@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/lump_fixture.h"
+#include "tests/support/map_records.h"
 #include "tools/wad_builder.h"
 
 namespace census {
 namespace {
 
 using testing_support::LumpFixture;
-
+using testing_support::thing;
 using wadbuilder::Thing;
 
 ExaminationOptions optionsFor(int playerMode, int classChoice, int16_t skillChoice, int myClass = 0) {
@@ -30,14 +31,6 @@ ThingCensus tallied(const std::string& lump, const ExaminationOptions& options) 
   return census;
 }
 
-Thing thing(uint16_t type, uint16_t flags) {
-  Thing t;
-  t.type = type;
-  t.flags = flags;
-  t.tid = 0xFFFF;  // bytes the census must not read
-  t.angle = 0xFFFF;
-  return t;
-}
 
 TEST(ThingCensusTest, CountsEachGroupOfTheThingIndependently) {
   const ExaminationOptions all = optionsFor(0, 0, 7);
@@ -64,7 +57,7 @@ TEST(ThingCensusTest, SkipsFilteredAndUnlistedThingsAndJoinsSpk) {
   EXPECT_EQ(census.count(2, slotOf(10030)), 0u);  // mage only, fighter chosen
   EXPECT_EQ(census.count(2, slotOf(5)), 1u);
   uint32_t total = 0;
-  for (const CatalogueSlot& slot : ThingCatalogue::allSlots()) total += census.count(2, slot);
+  for (uint32_t count : census.counts[1]) total += count;
   EXPECT_EQ(total, 3u);
 }
 

@@ -48,7 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{0xF9E7, 0, 0, 7, 0b111},  // bits 11 to 15 ignored
         FilterCase{0x01E6, 0, 1, 4, 0b010},  // skill 4 is groups 1 and 2
         FilterCase{0x01E5, 0, 1, 5, 0b100},  // skill 5 is groups 2 and 3
-        FilterCase{0x01E7, 0, 2, 3, 0b100}));
+        FilterCase{0x01E7, 0, 2, 3, 0b100},
+        // Options outside their ranges count nothing, though every bit is set.
+        FilterCase{0xFFFF, -1, 6, 7, 0b000}, FilterCase{0xFFFF, 3, 6, 7, 0b000},
+        FilterCase{0xFFFF, 2, -1, 7, 0b000}, FilterCase{0xFFFF, 2, 7, 7, 0b000},
+        FilterCase{0xFFFF, 2, 6, 0, 0b000}, FilterCase{0xFFFF, 2, 6, 8, 0b000},
+        FilterCase{0xFFFF, 2, 6, -1, 0b000}, FilterCase{0xFFFF, 2, 6, 32767, 0b000}));
 
 }  // namespace
 }  // namespace census

@@ -4,6 +4,7 @@
 
 #include "census/census_screen.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_context.h"
@@ -11,6 +12,7 @@
 namespace census {
 namespace {
 
+using namespace screens;
 using testing_support::readFile;
 
 class ThingsSectionTest : public testing::Test {
@@ -70,56 +72,19 @@ TEST_F(ThingsSectionTest, CooperativeMapInTheFileAndOnTheConsole) {
   EXPECT_EQ(readFile(report),
             "\r\n\r\n\r\n"  // the first map of the WAD
             "\r\n"
-            "\r\n"
-            "% $ MYMAPS.WAD\r\n"
-            " MAP01\r\n"
-            "SKILL: SQUIRE and KNIGHT, ALTAR BOY and ACOLYTE\r\n"
-            "COOP STARTS:  1:  1   2:  1   3:  1   4:  1   DEATHMATCH STARTS:  0  \r\n"
-            "MONSTERS\r\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK \r\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "AMMO\r\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM \r\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "OTHER\r\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS \r\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "ITEMS\r\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\r\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  \r\n"
-            "KEYS : S\r\n"
-            "HEALTH IN % =  20        ARMOR #  2     \r\n");
+            "\r\n" +
+                kWorkedExampleFileBlock);
   EXPECT_EQ(console.transcript,
             "\n"
-            "\n"
-            "% $ MYMAPS.WAD\n"
-            "MAP01\n"
-            "SKILL:  SQUIRE and KNIGHT\n"
-            "SKILL:  ALTAR BOY and ACOLYTE\n"
-            "STARTS\n"
-            " COOP STARTS: 1:  1  2:  1  3:  1  4:  1  DEATHMATCH STARTS :  0 \n"
-            "MONSTERS\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "AMMO\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "OTHER\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "ITEMS\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n"
-            "KEYS: S\n");
-  EXPECT_EQ(context.mapSequence, 2);
-  for (int group = 1; group <= 3; ++group) {
-    for (const CatalogueSlot& slot : ThingCatalogue::allSlots()) EXPECT_EQ(census.count(group, slot), 0u);
-  }
+            "\n" +
+                kWorkedExampleScreenBlock);
+  EXPECT_FALSE(context.firstMap);
+  EXPECT_EQ(census.counts, ThingCensus().counts);
 }
 
 TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
   options(0, 2, 2, 2);
-  context.mapSequence = 2;
+  context.firstMap = false;
   context.marker = {2, 3, 12};
   set(2, 1, 1234);
   set(2, 11, 7);
@@ -141,17 +106,17 @@ TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
             " E2M3 MAP12\r\n"
             "SKILL: SORCERER\r\n"
             "COOP STARTS:  1:  123 2:  0   3:  0   4:  0   DEATHMATCH STARTS:  7  \r\n"
-            "MONSTERS\r\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK \r\n"
+            "MONSTERS\r\n" +
+            kMonsterHeading + " \r\n" +
             " +++ +++ 999 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "AMMO\r\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM \r\n"
+            "AMMO\r\n" +
+            kAmmoHeading + " \r\n" +
             " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "OTHER\r\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS \r\n"
+            "OTHER\r\n" +
+            kOtherHeading + " \r\n" +
             " 0   0   +++ 0   0   0   0   3   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "ITEMS\r\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\r\n"
+            "ITEMS\r\n" +
+            kItemHeading + "\r\n" +
             " ++ 99 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  ++ 100\r\n"
             "KEYS :\r\n"
             "HEALTH IN % =  123453    ARMOR #  15    \r\n");
@@ -164,20 +129,20 @@ TEST_F(ThingsSectionTest, WideCountsLaterMapAndEpisodeLabel) {
             "SKILL:  SORCERER\n"
             "STARTS\n"
             " COOP STARTS: 1:  1234  2:  0  3:  0  4:  0  DEATHMATCH STARTS :  7 \n"
-            "MONSTERS\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK\n"
+            "MONSTERS\n" +
+            kMonsterHeading + "\n" +
             "10002345 999 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "AMMO\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM\n"
+            "AMMO\n" +
+            kAmmoHeading + "\n" +
             " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "OTHER\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS\n"
+            "OTHER\n" +
+            kOtherHeading + "\n" +
             " 0   0  2470 0   0   0   0   3   0   0   0   0   0   0   0   0   0   0   0\n"
-            "ITEMS\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
+            "ITEMS\n" +
+            kItemHeading + "\n" +
             "100 99 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 123 100\n"
             "KEYS:\n");
-  EXPECT_EQ(context.mapSequence, 3);
+  EXPECT_FALSE(context.firstMap);
 }
 
 TEST_F(ThingsSectionTest, CountsOfAThousandAndMoreInTheConsoleColumns) {
@@ -242,7 +207,7 @@ TEST_F(ThingsSectionTest, SkillLinesOfEachClassChoice) {
     options(1, c.classChoice, 0, c.skillChoice);
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     std::vector<std::string> lines = fileLines();
     ASSERT_GT(lines.size(), 4u);
@@ -263,7 +228,7 @@ TEST_F(ThingsSectionTest, MarkersOfModeAndOwnClass) {
     options(c.playerMode, 6, c.myClass, 1);
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     EXPECT_EQ(fileLines()[2], c.heading);
     EXPECT_EQ(console.transcript.substr(0, c.heading.size() + 3), "\n\n" + c.heading + "\n");
@@ -288,7 +253,7 @@ TEST_F(ThingsSectionTest, MapLabels) {
     context.marker = c.marker;
     std::filesystem::remove(report);
     console.transcript.clear();
-    context.mapSequence = 2;
+    context.firstMap = false;
     write();
     EXPECT_EQ(fileLines()[3], c.fileLine);
     const std::string shown = "\n\n& MYMAPS.WAD\n" + c.consoleLines + "SKILL:  SQUIRE";
@@ -308,7 +273,7 @@ TEST_F(ThingsSectionTest, OnlyTheFirstMapOfAWadGetsTheExtraLineEnds) {
   EXPECT_EQ(first, 8u);  // paragraph end, line end, line end
   // The second section: its one line end after the first's totals line.
   EXPECT_EQ(bytes.substr(second - 19, 19), "ARMOR #  0     \r\n\r\n");
-  EXPECT_EQ(context.mapSequence, 3);
+  EXPECT_FALSE(context.firstMap);
 }
 
 }  // namespace

@@ -4,19 +4,15 @@
 
 #include <filesystem>
 
-#include "tests/support/lumpsift_screens.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
 using namespace std::string_literals;
-using namespace lumpsift_screens;
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
+using namespace screens;
+using namespace testing_support;
 using wadbuilder::Lump;
 using wadbuilder::WadBuilder;
 
@@ -72,31 +68,10 @@ TEST(LumpsiftCopy, CopyHoldsExactlyTheLumpsBytes) {
     std::string textFile;
   };
   const Case cases[] = {
-      {"size 0", "", "X.WAD contains 48 bytes.\n",
-       "X.WAD\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"},
+      {"size 0", "", "X.WAD contains 48 bytes.\n", mapInfoCopy("X.WAD", "")},
       {"NUL bytes and lines ending in LF alone", "map 1 \"A\"\n\0\0sky1 SKY1\n\0"s, "X.WAD contains 71 bytes.\n",
-       "X.WAD\r\n"
-       "\r\n"
-       "\r\n"
-       "map 1 \"A\"\n\0\0sky1 SKY1\n\0"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"s},
-      {"no line end at the end", "map 1", "X.WAD contains 53 bytes.\n",
-       "X.WAD\r\n"
-       "\r\n"
-       "\r\n"
-       "map 1\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"},
+       mapInfoCopy("X.WAD", "map 1 \"A\"\n\0\0sky1 SKY1\n\0"s)},
+      {"no line end at the end", "map 1", "X.WAD contains 53 bytes.\n", mapInfoCopy("X.WAD", "map 1")},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -137,15 +112,7 @@ TEST(LumpsiftCopy, LowerCaseNameWithAFolderIsHeadedByItsUpperCaseBaseName) {
                          "MYMAP.WAD contains 35 bytes.\n"
                          "MAPINFO \n" +
                          kAnotherFile + "n\n");
-  EXPECT_EQ(readFile(dir.file("mi.txt")),
-            "MYMAP.WAD\r\n"
-            "\r\n"
-            "\r\n"
-            "map 1\r\n"
-            "\r\n"
-            "\r\n"
-            "\r\n"
-            "\r\n");
+  EXPECT_EQ(readFile(dir.file("mi.txt")), mapInfoCopy("MYMAP.WAD", "map 1\r\n"));
 }
 
 // The file of these WADs is 35 bytes: header, "map 1\r\n" at offset 12, one
@@ -157,24 +124,8 @@ TEST(LumpsiftCopy, LumpReachingPastTheEndIsCopiedAsFarAsTheFileGoes) {
     std::string textFile;
   };
   const Case cases[] = {
-      {"starts inside the file", 12,
-       "PAST.WAD\r\n"
-       "\r\n"
-       "\r\n"
-       "map 1\r\n"
-       "\x0C\0\0\0\xE8\x03\0\0MAPINFO\0"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"s},
-      {"starts past the end", 5000,
-       "PAST.WAD\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"
-       "\r\n"},
+      {"starts inside the file", 12, mapInfoCopy("PAST.WAD", "map 1\r\n\x0C\0\0\0\xE8\x03\0\0MAPINFO\0"s)},
+      {"starts past the end", 5000, mapInfoCopy("PAST.WAD", "")},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -4,19 +4,14 @@
 
 #include <filesystem>
 
-#include "tests/support/lumpsift_screens.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using namespace lumpsift_screens;
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using testing_support::writeFile;
+using namespace screens;
+using namespace testing_support;
 using wadbuilder::WadBuilder;
 
 // A 35-byte WAD whose only lump is MAPINFO holding "map 1" and CR LF.
@@ -32,13 +27,7 @@ TEST(LumpsiftFlow, SameInTheSecondPassAppendsToTheSameFile) {
                          "A.WAD contains 35 bytes.\n"
                          "MAPINFO \n" +
                          kAnotherFile +
-                         "y\n"
-                         "\f"
-                         "LUMPSIFT for Hexen\n"
-                         "\n"
-                         "mi.txt\n"
-                         "a.wad\n"
-                         "\n" +
+                         "y\n" + passBanner(kSiftBanner, "mi.txt", "a.wad") +
                          kTextPrompt + "SAME\n\n" + kSourcePrompt + "n\n\n" + kWadPrompt +
                          "same\n"
                          "\n"
@@ -46,8 +35,7 @@ TEST(LumpsiftFlow, SameInTheSecondPassAppendsToTheSameFile) {
                          "MAPINFO \n" +
                          kAnotherFile + "n\n");
   EXPECT_EQ(readFile(dir.file("mi.txt")),
-            "A.WAD\r\n\r\n\r\nmap 1\r\n\r\n\r\n\r\n\r\n"
-            "A.WAD\r\n\r\n\r\nmap 1\r\n\r\n\r\n\r\n\r\n");
+            mapInfoCopy("A.WAD", "map 1\r\n") + mapInfoCopy("A.WAD", "map 1\r\n"));
 }
 
 TEST(LumpsiftFlow, ExistingTextFileIsAppendedAfterItsContent) {
@@ -57,7 +45,7 @@ TEST(LumpsiftFlow, ExistingTextFileIsAppendedAfterItsContent) {
   writeFile(dir.file("NOTES.TXT"), "EARLIER\r\nLAST LINE");
   RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({"notes.txt", "n", "a.wad", "n"}));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(readFile(dir.file("NOTES.TXT")), "EARLIER\r\nLAST LINEA.WAD\r\n\r\n\r\nmap 1\r\n\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(readFile(dir.file("NOTES.TXT")), "EARLIER\r\nLAST LINE" + mapInfoCopy("A.WAD", "map 1\r\n"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("notes.txt")));
 }
 
@@ -76,7 +64,7 @@ TEST(LumpsiftFlow, ListingCopiesEveryListedWadUnderItsListedName) {
             "        2 file(s)             86 bytes\r\n");
   RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({"mi.txt", "y", "lists/DIR.TXT", "y", "QUIT"}));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, kFirstBanner + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "y\n\n" + kListingPrompt +
+  EXPECT_EQ(run.out, passBanner(kSiftBanner) + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "y\n\n" + kListingPrompt +
                          "lists/DIR.TXT\n"
                          "C:\\HEXEN\\Alpha.WAD\n"
                          "\n"
@@ -90,18 +78,12 @@ TEST(LumpsiftFlow, ListingCopiesEveryListedWadUnderItsListedName) {
                          "MAP02   \n"
                          "MAPINFO \n" +
                          kAnotherFile +
-                         "y\n"
+                         "y\n" +
                          // The last listed WAD was walked, so the current WAD path is empty.
-                         "\f"
-                         "LUMPSIFT for Hexen\n"
-                         "\n"
-                         "mi.txt\n"
-                         "\n"
-                         "\n" +
+                         passBanner(kSiftBanner, "mi.txt") +
                          kTextPrompt + "QUIT\n");
   EXPECT_EQ(readFile(dir.file("mi.txt")),
-            "Alpha.WAD\r\n\r\n\r\nmap 1\r\n\r\n\r\n\r\n\r\n"
-            "B.WAD\r\n\r\n\r\nmap 2\r\n\r\n\r\n\r\n\r\n");
+            mapInfoCopy("Alpha.WAD", "map 1\r\n") + mapInfoCopy("B.WAD", "map 2\r\n"));
 }
 
 TEST(LumpsiftFlow, QuitEndsTheProgramAndWritesNothing) {
@@ -111,13 +93,13 @@ TEST(LumpsiftFlow, QuitEndsTheProgramAndWritesNothing) {
     std::string screen;
   };
   const Case cases[] = {
-      {"text-file question", lines({"quit", "mi.txt", "n", "a.wad", "n"}), kFirstBanner + kTextPrompt + "quit\n"},
+      {"text-file question", lines({"quit", "mi.txt", "n", "a.wad", "n"}), passBanner(kSiftBanner) + kTextPrompt + "quit\n"},
       {"directory-file question", lines({"mi.txt", " Quit ", "n", "a.wad", "n"}),
-       kFirstBanner + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + " Quit \n"},
+       passBanner(kSiftBanner) + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + " Quit \n"},
       {"listing name", lines({"mi.txt", "y", "QUIT", "LIST.TXT", "n"}),
-       kFirstBanner + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "y\n\n" + kListingPrompt + "QUIT\n"},
+       passBanner(kSiftBanner) + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "y\n\n" + kListingPrompt + "QUIT\n"},
       {"WAD question", lines({"mi.txt", "n", "QUIT", "a.wad", "n"}),
-       kFirstBanner + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "n\n\n" + kWadPrompt + "QUIT\n"},
+       passBanner(kSiftBanner) + kTextPrompt + "mi.txt\n\n" + kSourcePrompt + "n\n\n" + kWadPrompt + "QUIT\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -132,22 +114,19 @@ TEST(LumpsiftFlow, QuitEndsTheProgramAndWritesNothing) {
 }
 
 TEST(LumpsiftFlow, TextFileThatCannotBeWrittenEndsWithStatusOne) {
-  struct Case {
-    std::string textFile;
-    std::string error;
+  // The text file, and the reason the program gives for it.
+  const std::pair<std::string, std::string> cases[] = {
+      {"nodir/mi.txt", "cannot open nodir/mi.txt: No such file or directory"},
+      {"/dev/full", "cannot write /dev/full: No space left on device"},
   };
-  const Case cases[] = {
-      {"nodir/mi.txt", "LUMPSIFT: cannot open nodir/mi.txt: No such file or directory\n"},
-      {"/dev/full", "LUMPSIFT: cannot write /dev/full: No space left on device\n"},
-  };
-  for (const Case& c : cases) {
+  for (const auto& [textFile, reason] : cases) {
     TempDir dir;
     writeOneMapInfoWad(dir.file("A.WAD"));
-    RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({c.textFile, "n", "a.wad", "n"}));
-    EXPECT_EQ(run.status, 1) << c.textFile;
-    EXPECT_EQ(run.err, c.error);
+    RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({textFile, "n", "a.wad", "n"}));
+    EXPECT_EQ(run.status, 1) << textFile;
+    EXPECT_EQ(run.err, "LUMPSIFT: " + reason + "\n");
     // The copy comes before the lump's name line, so the screen stops at the contains line.
-    EXPECT_EQ(run.out, typedWadOpening(c.textFile, "a.wad") + "A.WAD contains 35 bytes.\n") << c.textFile;
+    EXPECT_EQ(run.out, typedWadOpening(textFile, "a.wad") + "A.WAD contains 35 bytes.\n") << textFile;
     EXPECT_FALSE(std::filesystem::exists(dir.file("nodir")));
   }
 }
@@ -164,9 +143,7 @@ TEST(LumpsiftFlow, EarlierCopiesStayWholeWhenALaterWriteFails) {
   EXPECT_EQ(run.out, typedWadOpening("mi.txt", "two.wad") +
                          "TWO.WAD contains 1051 bytes.\n"
                          "MAPINFO \n");
-  EXPECT_EQ(readFile(dir.file("mi.txt")), "TWO.WAD\r\n\r\n\r\n" + filler +
-                                              "\r\n\r\n\r\n\r\n"
-                                              "TWO.W");
+  EXPECT_EQ(readFile(dir.file("mi.txt")), mapInfoCopy("TWO.WAD", filler) + "TWO.W");
 }
 
 TEST(LumpsiftFlow, CommandLine) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/mapscout_screens.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST(MapFormats, LumpsBeforeAnyMarkerAreCountedAsBefore) {
 }
 
 TEST(MapFormats, MapscoutNamesTheMapAtEachPaceAndSkipsItsSections) {
-  using namespace mapscout_screens;
+  using screens::kPause;
   struct Case {
     const char* pace;
     std::string start;  // from the contains line's pause through the lines of MAP01
@@ -110,7 +110,7 @@ TEST(MapFormats, MapscoutNamesTheMapAtEachPaceAndSkipsItsSections) {
     size_t at = run.out.find(contains);
     ASSERT_NE(at, std::string::npos) << c.pace << run.out;
     EXPECT_EQ(run.out.substr(at + contains.size(), c.start.size()), c.start) << c.pace;
-    EXPECT_TRUE(run.out.ends_with(kAnotherFile + "n\n")) << c.pace << run.out;
+    EXPECT_TRUE(run.out.ends_with(screens::kViewAnotherFile + "n\n")) << c.pace << run.out;
   }
 }
 
@@ -131,7 +131,7 @@ TEST(MapFormats, AFileWithoutAWadMarkIsDamaged) {
   // MAPSCOUT pauses after the contains line first.
   RunResult scout = runProgram(MAPSCOUT_PATH, dir.path(), lines({"x.wad", "s", "f", "1", "f", "", "", "QUIT"}));
   EXPECT_EQ(scout.status, 0);
-  EXPECT_NE(scout.out.find("X.WAD contains 28 bytes.\n" + mapscout_screens::kPause +
+  EXPECT_NE(scout.out.find("X.WAD contains 28 bytes.\n" + screens::kPause +
                            "\nDAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)\n"),
             std::string::npos)
       << scout.out;

@@ -4,53 +4,30 @@
 // tone as one BEL byte.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
+using namespace screens;
+using namespace testing_support;
 using wadbuilder::WadBuilder;
 
-const std::string kBanner =
-    "Hexen version of MAPCENSUS\n"
-    "\n";
-
-const std::string kTextPrompt = "FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ? ";
-const std::string kSourcePrompt = "DO YOU WISH TO USE A DIRECTORY FILE (Y/N)? ";
-const std::string kWadPrompt = "File to be examined (.WAD): ? ";
-const std::string kAnotherFile = "\f\n\n\nDO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)? ";
-
 // The option questions answered c, fc, c, 1.
-const std::string kOptionsCoopFcSkill1 =
-    "Player Mode (S)ingle, (C)ooperative, or (D)eathmatch (S/C/D)? c\n"
-    "\n"
-    "Player Types\n"
-    "(F)ighter - Baratus\n"
-    "(C)leric - Parias\n"
-    "(M)age - Daedolon\n"
-    "Player Type (F/C/M/FC/CM/FM/FCM)? fc\n"
-    "\n"
-    "MY TYPE IS (F/C/M)? c\n"
-    "\n"
-    "Skill level(s) to examine\n"
-    " 1) SQUIRE and KNIGHT\n"
-    " 1) ALTAR BOY and ACOLYTE\n"
-    " 2) WARRIOR\n"
-    " 2) PRIEST\n"
-    " 3) BERSERKER and TITAN\n"
-    " 3) CARDINAL PUF and POPE\n"
-    " 4) 1 AND 2\n"
-    " 5) 2 AND 3\n"
-    " 6) 1 AND 3\n"
-    " 7) ALL (1, 2 and 3)\n"
-    "TYPE A NUMBER (1 to 7)? 1\n";
+const std::string kOptionsCoopFcSkill1 = kModePrompt + "c\n\n" + kClassList + kClassPrompt + "fc\n\n" +
+                                         kOwnClassPrompt + "c\n\n" + kSkillMenuTitle +
+                                         " 1) SQUIRE and KNIGHT\n"
+                                         " 1) ALTAR BOY and ACOLYTE\n"
+                                         " 2) WARRIOR\n"
+                                         " 2) PRIEST\n"
+                                         " 3) BERSERKER and TITAN\n"
+                                         " 3) CARDINAL PUF and POPE\n" +
+                                         kCombinations + kSkillPrompt + "1\n";
 
 // A map without things, lines or sectors: 76 bytes, one REJECT line in the report.
 void writeRejectOnlyWad(const std::string& path, size_t rejectBytes = 16) {
@@ -71,11 +48,9 @@ TEST(MapcensusFlow, TwoPassesWithSameAppendToOneReport) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   const std::string pass = kSourcePrompt + "n\n\n" + kWadPrompt;
-  EXPECT_EQ(run.out, "\f" + kBanner + "\n\n\n" + kTextPrompt + "report.txt\n\n" + pass + "a.wad\n\n" +
+  EXPECT_EQ(run.out, passBanner(kCensusBanner) + kTextPrompt + "report.txt\n\n" + pass + "a.wad\n\n" +
                          kOptionsCoopFcSkill1 + "\nA.WAD contains 76 bytes.\n" + kRejectOnlyScreen + kAnotherFile +
-                         "y\n"
-                         "\f" +
-                         kBanner + "report.txt\na.wad\n\n" + kTextPrompt + "SAME\n\n" + pass + "same\n\n" +
+                         "y\n" + passBanner(kCensusBanner, "report.txt", "a.wad") + kTextPrompt + "SAME\n\n" + pass + "same\n\n" +
                          kOptionsCoopFcSkill1 + "\nA.WAD contains 76 bytes.\n" + kRejectOnlyScreen + kAnotherFile +
                          "n\n");
   EXPECT_EQ(readFile(dir.file("report.txt")),
@@ -87,17 +62,17 @@ TEST(MapcensusFlow, ListingOfThreeWadsWithTheSecondMissing) {
   TempDir dir;
   writeRejectOnlyWad(dir.file("A.WAD"), 16);
   writeRejectOnlyWad(dir.file("C.WAD"), 32);
-  testing_support::writeFile(dir.file("LIST.DIR"),
+  writeFile(dir.file("LIST.DIR"),
                              "\r\n Volume in drive C has no label\r\n Directory of C:\\HEXEN\r\n\r\n"
                              "[.]            [..]           A.WAD          GONE.WAD       C.WAD\r\n"
                              "        3 file(s)        152 bytes\r\n");
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(),
                              lines({"report.txt", "y", "LIST.DIR", "c", "fc", "c", "1", "n"}));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "\f" + kBanner + "\n\n\n" + kTextPrompt + "report.txt\n\n" + kSourcePrompt +
+  EXPECT_EQ(run.out, passBanner(kCensusBanner) + kTextPrompt + "report.txt\n\n" + kSourcePrompt +
                          "y\n"
-                         "\n"
-                         "NAME OF DIR /W > *.* FILE? LIST.DIR\n"
+                         "\n" +
+                         kListingPrompt + "LIST.DIR\n"
                          "C:\\HEXEN\\A.WAD\n" +
                          kOptionsCoopFcSkill1 + "\nA.WAD contains 76 bytes.\n" + kRejectOnlyScreen +
                          "C:\\HEXEN\\GONE.WAD\n"
@@ -114,11 +89,11 @@ TEST(MapcensusFlow, ListingOfThreeWadsWithTheSecondMissing) {
 TEST(MapcensusFlow, ListingWhoseLastWadIsMissingKeepsItsPathForTheNextPass) {
   TempDir dir;
   writeRejectOnlyWad(dir.file("A.WAD"));
-  testing_support::writeFile(dir.file("LIST.DIR"), "A.WAD GONE.WAD");
+  writeFile(dir.file("LIST.DIR"), "A.WAD GONE.WAD");
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "y", "LIST.DIR", "s", "f", "1", "y", "QUIT"}));
   EXPECT_EQ(run.status, 0);
   // The banner of the next pass shows the missing listed WAD as the current WAD.
-  const std::string tail = kAnotherFile + "y\n\f" + kBanner + "r.txt\nGONE.WAD\n\n" + kTextPrompt + "QUIT\n";
+  const std::string tail = kAnotherFile + "y\n" + passBanner(kCensusBanner, "r.txt", "GONE.WAD") + kTextPrompt + "QUIT\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
   EXPECT_NE(run.out.find("GONE.WAD\n\aMISSING FILE\n**LOADING NEXT FILE**\n"), std::string::npos);
@@ -129,13 +104,12 @@ TEST(MapcensusFlow, MissingTypedWadRestartsFromTheBanner) {
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(),
                              lines({"report.txt", "n", "nothere.wad", "c", "fc", "c", "1", "QUIT", "QUIT"}));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "\f" + kBanner + "\n\n\n" + kTextPrompt + "report.txt\n\n" + kSourcePrompt + "n\n\n" + kWadPrompt +
+  EXPECT_EQ(run.out, passBanner(kCensusBanner) + kTextPrompt + "report.txt\n\n" + kSourcePrompt + "n\n\n" + kWadPrompt +
                          "nothere.wad\n\n" + kOptionsCoopFcSkill1 +
                          "\n"
                          "\aMISSPELLED OR MISSING FILE\n"
-                         "PRESS <enter> TO REDO FROM THE BEGINNING? QUIT\n"
-                         "\f" +
-                         kBanner + "report.txt\nnothere.wad\n\n" + kTextPrompt + "QUIT\n");
+                         "PRESS <enter> TO REDO FROM THE BEGINNING? QUIT\n" +
+                         passBanner(kCensusBanner, "report.txt", "nothere.wad") + kTextPrompt + "QUIT\n");
   EXPECT_FALSE(std::filesystem::exists(dir.file("report.txt")));
 }
 
@@ -155,17 +129,27 @@ TEST(MapcensusFlow, DamagedWadsTakeTheMissingFilePath) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    testing_support::writeFile(dir.file("BAD.WAD"), c.bytes);
+    writeFile(dir.file("BAD.WAD"), c.bytes);
     RunResult run =
         runProgram(MAPCENSUS_PATH, dir.path(), lines({"report.txt", "n", "bad.wad", "c", "fc", "c", "1", "", "QUIT"}));
     EXPECT_EQ(run.status, 0);
     const std::string expected = "\nBAD.WAD contains " + std::to_string(c.bytes.size()) + " bytes.\n" + c.message +
-                                 "\n\aPRESS <enter> TO REDO FROM THE BEGINNING? \n\f" + kBanner +
-                                 "report.txt\nbad.wad\n\n" + kTextPrompt + "QUIT\n";
+                                 "\n\aPRESS <enter> TO REDO FROM THE BEGINNING? \n" +
+                                 passBanner(kCensusBanner, "report.txt", "bad.wad") + kTextPrompt + "QUIT\n";
     ASSERT_GE(run.out.size(), expected.size()) << c.message;
     EXPECT_EQ(run.out.substr(run.out.size() - expected.size()), expected) << c.message;
     EXPECT_FALSE(std::filesystem::exists(dir.file("report.txt")));
   }
+}
+
+TEST(MapcensusFlow, FifoNamedLikeAWadDoesNotHang) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("PIPE.WAD").c_str(), 0600), 0);
+  // Nothing ever writes to the FIFO. What the program answers is not settled
+  // here, only that it ends by itself.
+  RunResult run = runProgram(MAPCENSUS_PATH, dir.path(),
+                             lines({"report.txt", "n", "pipe.wad", "c", "fc", "c", "1", "", "QUIT", "n"}));
+  EXPECT_NE(run.status, -1) << "killed after hanging";
 }
 
 TEST(MapcensusFlow, QuitEndsTheProgramWhereItIsAllowed) {
@@ -181,8 +165,7 @@ TEST(MapcensusFlow, QuitEndsTheProgramWhereItIsAllowed) {
   for (const auto& answers : before) {
     TempDir dir;
     writeRejectOnlyWad(dir.file("A.WAD"));
-    std::string input;
-    for (const std::string& answer : answers) input += answer + "\n";
+    const std::string input = lines(answers);
     RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), input + " quit \n" + "n\n");
     EXPECT_EQ(run.status, 0) << input;
     EXPECT_TRUE(run.out.ends_with("?  quit \n")) << input;
@@ -197,15 +180,8 @@ TEST(MapcensusFlow, QuitIsRefusedAtSkillAndAnotherFileQuestions) {
       runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "n", "a.wad", "s", "m", "QUIT", "2", "QUIT", "maybe", "n"}));
   EXPECT_EQ(run.status, 0);
   const std::string skill =
-      "Skill level(s) to examine\n"
-      " 1) APPRENTICE and ENCHANTER\n"
-      " 2) SORCERER\n"
-      " 3) WARLOCK and ARCHIMAGE\n"
-      " 4) 1 AND 2\n"
-      " 5) 2 AND 3\n"
-      " 6) 1 AND 3\n"
-      " 7) ALL (1, 2 and 3)\n";
-  const std::string expected = skill + "TYPE A NUMBER (1 to 7)? QUIT\nRedo from start\nTYPE A NUMBER (1 to 7)? 2\n\n" +
+      kSkillMenuTitle + " 1) APPRENTICE and ENCHANTER\n 2) SORCERER\n 3) WARLOCK and ARCHIMAGE\n" + kCombinations;
+  const std::string expected = skill + kSkillPrompt + "QUIT\nRedo from start\n" + kSkillPrompt + "2\n\n" +
                                "A.WAD contains 76 bytes.\n" + kRejectOnlyScreen + kAnotherFile + "QUIT\n\a" +
                                kAnotherFile + "maybe\n\a" + kAnotherFile + "n\n";
   ASSERT_GE(run.out.size(), expected.size());
@@ -217,7 +193,7 @@ TEST(MapcensusFlow, EndOfInputEndsTheProgramQuietly) {
   writeRejectOnlyWad(dir.file("A.WAD"));
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "report.txt\n");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "\f" + kBanner + "\n\n\n" + kTextPrompt + "report.txt\n\n" + kSourcePrompt);
+  EXPECT_EQ(run.out, passBanner(kCensusBanner) + kTextPrompt + "report.txt\n\n" + kSourcePrompt);
   EXPECT_EQ(run.err, "");
 }
 
@@ -251,7 +227,7 @@ TEST(MapcensusFlow, EarlierSectionsStayWholeWhenALaterWriteFails) {
       .add("REJECT", std::string(32, '\0'))
       .add("BEHAVIOR", "")
       .writeTo(dir.file("TWO.WAD"));
-  testing_support::writeFile(dir.file("r.txt"), "EARLIER RUN\r\n");
+  writeFile(dir.file("r.txt"), "EARLIER RUN\r\n");
   // Room for the earlier bytes, the first REJECT line and part of the second.
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "n", "two.wad", "c", "fc", "c", "1", "n"}), {},
                              13 + 27 + 10);

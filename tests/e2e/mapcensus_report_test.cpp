@@ -2,48 +2,25 @@
 // report layout, byte for byte in the text file and on the screen.
 #include <gtest/gtest.h>
 
+#include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
+using namespace screens;
+using namespace testing_support;
 using wadbuilder::Linedef;
 using wadbuilder::Sector;
 using wadbuilder::Thing;
 using wadbuilder::WadBuilder;
-
-void addThings(std::vector<Thing>& things, uint16_t type, uint16_t flags, int count) {
-  for (int i = 0; i < count; ++i) things.push_back(Thing{.type = type, .flags = flags});
-}
-
-Linedef line(uint8_t special, uint8_t fourthArgument = 0) {
-  Linedef l;
-  l.special = special;
-  l.args[3] = fourthArgument;
-  return l;
-}
-
-Sector sector(uint16_t special) {
-  Sector s;
-  s.special = special;
-  return s;
-}
 
 // What the screen shows after the contains line, up to the first name line.
 std::string screenAfter(const std::string& out, const std::string& from) {
   size_t at = out.find(from);
   return at == std::string::npos ? std::string() : out.substr(at + from.size());
 }
-
-const std::string kMonstersHeading = " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK";
-const std::string kAmmoHeading = " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM";
-const std::string kOtherHeading = " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS";
-const std::string kItemsHeading = " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR";
 
 TEST(MapcensusReport, WorkedExampleOfOneMap) {
   // Cooperative, fighter or cleric, skill group 1 only.
@@ -72,25 +49,8 @@ TEST(MapcensusReport, WorkedExampleOfOneMap) {
 
   EXPECT_EQ(readFile(dir.file("report.txt")),
             "\r\n\r\n\r\n\r\n"
-            "\r\n"
-            "% $ MYMAPS.WAD\r\n"
-            " MAP01\r\n"
-            "SKILL: SQUIRE and KNIGHT, ALTAR BOY and ACOLYTE\r\n"
-            "COOP STARTS:  1:  1   2:  1   3:  1   4:  1   DEATHMATCH STARTS:  0  \r\n"
-            "MONSTERS\r\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK \r\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "AMMO\r\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM \r\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "OTHER\r\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS \r\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0  \r\n"
-            "ITEMS\r\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\r\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  \r\n"
-            "KEYS : S\r\n"
-            "HEALTH IN % =  20        ARMOR #  2     \r\n"
+            "\r\n" +
+                kWorkedExampleFileBlock +
             "EXITS :  1       ENDS :   0       CRUSHERS :  12      TELEPORTERS :  3  \r\n"
             "DOORS : S F\r\n"
             "MOVERS :  2     \r\n"
@@ -100,26 +60,8 @@ TEST(MapcensusReport, WorkedExampleOfOneMap) {
   EXPECT_EQ(screenAfter(run.out, " bytes.\n"),
             "MAP01   \n"
             "\n"
-            "\n"
-            "% $ MYMAPS.WAD\n"
-            "MAP01\n"
-            "SKILL:  SQUIRE and KNIGHT\n"
-            "SKILL:  ALTAR BOY and ACOLYTE\n"
-            "STARTS\n"
-            " COOP STARTS: 1:  1  2:  1  3:  1  4:  1  DEATHMATCH STARTS :  0 \n"
-            "MONSTERS\n"
-            " ETT AFR GCS BCS STK STL WEN CEN SLG REV RVB BSH WYV HRS ZED TRA MEN KRX SPK\n"
-            " 12  3   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "AMMO\n"
-            " AXE HAM QIA QIB QIC STF FIS WRA WRB WRC FRS AOD BLA BLB BLC BMN GMN CMN KOM\n"
-            " 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "OTHER\n"
-            " CRV QFL MYU INC MSA PLH FSH AMU BRC PRK TCH CAO WOW ICO BOS BAN REP FLH DKS\n"
-            " 2   0   0   0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"
-            "ITEMS\n"
-            " YR HD RP E1 S1 DC LO E2 S2 SO HB SW FM GS HR SG C1 C2 C3 C4 XMR\n"
-            " 1  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0\n"
-            "KEYS: S\n"
+            "\n" +
+                kWorkedExampleScreenBlock +
             "THINGS  \n"
             "LINEDEFS\n"
             "SIDEDEFS\n"
@@ -166,8 +108,8 @@ TEST(MapcensusReport, OverflowFormsAndSecondThingsLump) {
     return "\r\n# OVER.WAD\r\n E2M3\r\nSKILL: " + skill + "\r\nCOOP STARTS:  1: " + starts +
            " 2:  0   3:  0   4:  0   DEATHMATCH STARTS:  0  \r\n"
            "MONSTERS\r\n" +
-           kMonstersHeading + " \r\n" + ett + zeros4.substr(4) + "\r\nAMMO\r\n" + kAmmoHeading + " \r\n" + zeros4 +
-           "\r\nOTHER\r\n" + kOtherHeading + " \r\n" + other + "\r\nITEMS\r\n" + kItemsHeading + "\r\n" + items +
+           kMonsterHeading + " \r\n" + ett + zeros4.substr(4) + "\r\nAMMO\r\n" + kAmmoHeading + " \r\n" + zeros4 +
+           "\r\nOTHER\r\n" + kOtherHeading + " \r\n" + other + "\r\nITEMS\r\n" + kItemHeading + "\r\n" + items +
            "\r\nKEYS :\r\nHEALTH IN % =" + health + "    ARMOR #  0     \r\n";
   };
   EXPECT_EQ(readFile(dir.file("r.txt")),
@@ -183,9 +125,9 @@ TEST(MapcensusReport, OverflowFormsAndSecondThingsLump) {
       "\n\n# OVER.WAD\nE2M3\nSKILL:  APPRENTICE and ENCHANTER\nSTARTS\n"
       " COOP STARTS: 1:  1234  2:  0  3:  0  4:  0  DEATHMATCH STARTS :  0 \n"
       "MONSTERS\n" +
-      kMonstersHeading + "\n1000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"))
+      kMonsterHeading + "\n1000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n"))
       << firstPage;
-  EXPECT_NE(firstPage.find(kItemsHeading + "\n100 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 1000\n"),
+  EXPECT_NE(firstPage.find(kItemHeading + "\n100 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 1000\n"),
             std::string::npos)
       << firstPage;
   EXPECT_NE(firstPage.find(kOtherHeading + "\n 0   0  0102 0   0"), std::string::npos) << firstPage;

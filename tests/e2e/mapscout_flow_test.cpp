@@ -6,24 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
-#include "tests/support/mapscout_screens.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using namespace mapscout_screens;
-using testing_support::lines;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using wadbuilder::Linedef;
-using wadbuilder::Sector;
-using wadbuilder::Thing;
+using namespace screens;
+using namespace testing_support;
 using wadbuilder::WadBuilder;
-
-// Present in every mode, for every class, at every skill.
-constexpr uint16_t kEverywhere = 0x07E7;
 
 // MAP01 with its THINGS (a player 1 start, an ETT, a QFL, the F key), LINEDEFS
 // (an exit, a door locked with key 4), SECTORS (one mover), REJECT, an empty
@@ -31,13 +23,9 @@ constexpr uint16_t kEverywhere = 0x07E7;
 void writeOneMapWad(const std::string& path) {
   WadBuilder()
       .add("MAP01", "")
-      .add("THINGS", wadbuilder::thingsLump({Thing{.type = 1, .flags = kEverywhere},
-                                             Thing{.type = 10030, .flags = kEverywhere},
-                                             Thing{.type = 82, .flags = kEverywhere},
-                                             Thing{.type = 8033, .flags = kEverywhere}}))
-      .add("LINEDEFS",
-           wadbuilder::linedefsLump({Linedef{.special = 74}, Linedef{.special = 13, .args = {0, 0, 0, 4, 0}}}))
-      .add("SECTORS", wadbuilder::sectorsLump({Sector{.special = 201}}))
+      .add("THINGS", wadbuilder::thingsLump({thing(1), thing(10030), thing(82), thing(8033)}))
+      .add("LINEDEFS", wadbuilder::linedefsLump({line(74), line(13, 4)}))
+      .add("SECTORS", wadbuilder::sectorsLump({sector(201)}))
       .add("REJECT", std::string(1, '\0'))
       .add("BEHAVIOR", "")
       .add("MAPINFO", "map 1\r\n")
@@ -51,9 +39,9 @@ const std::string kOneMapPage =
     "MAP01\n"
     "SKILL:  SQUIRE and KNIGHT\n"
     "COOP STARTS: 1:  1  2:  0  3:  0  4:  0  DEATHMATCH STARTS  0 \n" +
-    kMonsterHeadings + " 1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" +
-    kAmmoHeadings + kZeroWideRow + kOtherHeadings +
-    " 0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" + kItemHeadings + kZeroItemRow +
+    kPageMonsters + " 1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" +
+    kPageAmmo + kZeroWideRow + kPageOther +
+    " 0   1   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" + kPageItems + kZeroItemRow +
     "KEYS : F\n"
     "HEALTH IN %  25       ARMOR #  0 \n";
 
@@ -61,6 +49,20 @@ const std::string kLineLines =
     "EXITS :  1       ENDS :  0       CRUSHERS :  0       TELEPORTERS :  0 \n"
     "DOORS : F\n";
 const std::string kMoversLine = "MOVERS :  1 \n";
+
+// The walk of ONE.WAD with its entries listed, from the contains line on.
+// Slow waits after every entry, medium after every section and at REJECT and
+// MAPINFO: they differ only at the map marker.
+std::string listedWalk(bool slow) {
+  return "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
+         " 12    0   MAP01   \n" + (slow ? kPause + "\n" : "") +
+         " 12    80   THINGS  \n" + kOneMapPage + kPause + "\n" +
+         " 92    32   LINEDEFS\n" + kLineLines + kPause + "\n" +
+         " 124    26   SECTORS \n" + kMoversLine + kPause + "\n" +
+         " 150    1   REJECT  \n" + kPause + "\n" +
+         " 151    0   BEHAVIOR\n" + (slow ? kPause + "\n" : "") +
+         " 151    7   MAPINFO \n" + kPause + "\n";
+}
 
 size_t pauseCount(const std::string& screen) {
   size_t count = 0;
@@ -76,27 +78,9 @@ TEST(MapscoutFlow, EachPaceListsAndWaitsWhereItShould) {
   };
   const Case cases[] = {
       // Slow: every entry listed and followed by exactly one pause.
-      {"s",
-       "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
-           " 12    0   MAP01   \n" + kPause + "\n" +
-           " 12    80   THINGS  \n" + kOneMapPage + kPause + "\n" +
-           " 92    32   LINEDEFS\n" + kLineLines + kPause + "\n" +
-           " 124    26   SECTORS \n" + kMoversLine + kPause + "\n" +
-           " 150    1   REJECT  \n" + kPause + "\n" +
-           " 151    0   BEHAVIOR\n" + kPause + "\n" +
-           " 151    7   MAPINFO \n" + kPause + "\n",
-       8},
+      {"s", listedWalk(true), 8},
       // Medium: listed, a pause after each section and at REJECT and MAPINFO.
-      {"m",
-       "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
-           " 12    0   MAP01   \n" +
-           " 12    80   THINGS  \n" + kOneMapPage + kPause + "\n" +
-           " 92    32   LINEDEFS\n" + kLineLines + kPause + "\n" +
-           " 124    26   SECTORS \n" + kMoversLine + kPause + "\n" +
-           " 150    1   REJECT  \n" + kPause + "\n" +
-           " 151    0   BEHAVIOR\n" +
-           " 151    7   MAPINFO \n" + kPause + "\n",
-       6},
+      {"m", listedWalk(false), 6},
       // Fast: nothing listed; REJECT and MAPINFO show their own lines.
       {"f",
        "ONE.WAD contains 270 bytes.\n" + kPause + "\n" +
@@ -113,12 +97,10 @@ TEST(MapscoutFlow, EachPaceListsAndWaitsWhereItShould) {
     std::vector<std::string> answers = {"one.wad", "s", "f", "1", c.pace};
     answers.insert(answers.end(), c.pauses, "");
     answers.push_back("n");
-    std::string input;
-    for (const std::string& answer : answers) input += answer + "\n";
-    RunResult run = runProgram(MAPSCOUT_PATH, dir.path(), input);
+    RunResult run = runProgram(MAPSCOUT_PATH, dir.path(), lines(answers));
     EXPECT_EQ(run.status, 0) << c.pace;
     EXPECT_EQ(run.err, "") << c.pace;
-    EXPECT_EQ(run.out, singleFighterOpening(kFirstBanner, "one.wad", "1", c.pace) + "\f" + c.walk + kAnotherFile +
+    EXPECT_EQ(run.out, singleFighterOpening(kScoutFirstBanner, "one.wad", "1", c.pace) + "\f" + c.walk + kViewAnotherFile +
                            "n\n")
         << c.pace;
     EXPECT_EQ(pauseCount(run.out), c.pauses) << c.pace;
@@ -131,9 +113,8 @@ TEST(MapscoutFlow, EachPaceListsAndWaitsWhereItShould) {
 void writePagesWad(const std::string& path) {
   WadBuilder()
       .add("MAP12", "")
-      .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x02A1}, Thing{.type = 82, .flags = 0x0282},
-                                             Thing{.type = 8030, .flags = 0x02A4},
-                                             Thing{.type = 8005, .flags = 0x02A0}}))
+      .add("THINGS", wadbuilder::thingsLump(
+                         {thing(10030, 0x02A1), thing(82, 0x0282), thing(8030, 0x02A4), thing(8005, 0x02A0)}))
       .add("BEHAVIOR", "")
       .writeTo(path);
 }
@@ -143,8 +124,8 @@ std::string pagesWadPage(const std::string& skill, const std::string& monsters, 
   return "\f"
          "% # PAGES.WAD\n"
          "MAP12\n" +
-         skill + kNoStarts + kMonsterHeadings + monsters + kAmmoHeadings + kZeroWideRow + kOtherHeadings + other +
-         kItemHeadings + kZeroItemRow + keys + totals;
+         skill + kNoStarts + kPageMonsters + monsters + kPageAmmo + kZeroWideRow + kPageOther + other +
+         kPageItems + kZeroItemRow + keys + totals;
 }
 
 const std::string kGroup1Page =
@@ -172,9 +153,9 @@ TEST(MapscoutFlow, MapPagesPauseOnlyBetweenPages) {
       // The last page is followed by the section pause of the fast pace only.
       {"skill 7", "7", {"", "", "", ""},
        kPause + "\n" + kGroup1Page + kPause + "\n" + kGroup2Page + kPause + "\n" + kGroup3Page + kPause + "\n" +
-           kAnotherFile + "n\n"},
+           kViewAnotherFile + "n\n"},
       {"skill 6", "6", {"", "", ""},
-       kPause + "\n" + kGroup1Page + kPause + "\n" + kGroup3Page + kPause + "\n" + kAnotherFile + "n\n"},
+       kPause + "\n" + kGroup1Page + kPause + "\n" + kGroup3Page + kPause + "\n" + kViewAnotherFile + "n\n"},
       // "QUIT" at the pause between two pages ends the program there.
       {"quit between pages", "7", {"", "quit"}, kPause + "\n" + kGroup1Page + kPause + "quit\n"},
   };
@@ -184,13 +165,11 @@ TEST(MapscoutFlow, MapPagesPauseOnlyBetweenPages) {
     std::vector<std::string> answers = {"pages.wad", "c", "fm", "m", c.skill, "f"};
     answers.insert(answers.end(), c.pauseAnswers.begin(), c.pauseAnswers.end());
     answers.push_back("n");
-    std::string input;
-    for (const std::string& answer : answers) input += answer + "\n";
-    RunResult run = runProgram(MAPSCOUT_PATH, dir.path(), input);
+    RunResult run = runProgram(MAPSCOUT_PATH, dir.path(), lines(answers));
     EXPECT_EQ(run.status, 0) << c.name;
-    EXPECT_EQ(run.out, kFirstBanner + kWadPrompt + "pages.wad\n\n" + kModePrompt + "c\n\n" + kClassList +
+    EXPECT_EQ(run.out, kScoutFirstBanner + kScoutWadPrompt + "pages.wad\n\n" + kModePrompt + "c\n\n" + kClassList +
                            kClassPrompt + "fm\n\n" + kOwnClassPrompt + "m\n\n" +
-                           "Skill level(s) to examine\n"
+                           kSkillMenuTitle +
                            " 1) SQUIRE and KNIGHT\n"
                            " 1) APPRENTICE and ENCHANTER\n"
                            " 2) WARRIOR\n"
@@ -210,7 +189,7 @@ TEST(MapscoutFlow, RefusedAnswersAskTheSameQuestionAgain) {
   EXPECT_EQ(run.status, 0);
   // A multi-class answer in single mode brings back the class list, not the
   // mode question; no refusal is preceded by an empty line.
-  EXPECT_EQ(run.out, kFirstBanner + kWadPrompt + "one.wad\n\n" + kModePrompt + "x\n\a" + kModePrompt + "s\n\n" +
+  EXPECT_EQ(run.out, kScoutFirstBanner + kScoutWadPrompt + "one.wad\n\n" + kModePrompt + "x\n\a" + kModePrompt + "s\n\n" +
                          kClassList + kClassPrompt + "fc\n\a" + kClassList + kClassPrompt + "f\n\n" + kFighterMenu +
                          kSkillPrompt + "8\nTHAT IS NOT 1 to 7\n\a" + kFighterMenu + kSkillPrompt + "1\n\n" +
                          kPacePrompt + "slow\n\a" + kPacePrompt + "QUIT\n");
@@ -232,9 +211,9 @@ TEST(MapscoutFlow, QuitAfterTheContainsLineOrAMissingWadGoesOn) {
                                     "", "n"}));
   EXPECT_EQ(run.status, 0);
   // The banner of the next pass shows the missing name.
-  EXPECT_EQ(run.out, singleFighterOpening(kFirstBanner, "gone.wad", "1", "f") + "\f" + kMissing + "QUIT\n" +
-                         singleFighterOpening("\f" + kBanner + "gone.wad\n\n", "tiny.wad", "1", "f") +
-                         tinyFastWalk("QUIT") + kAnotherFile + "n\n");
+  EXPECT_EQ(run.out, singleFighterOpening(kScoutFirstBanner, "gone.wad", "1", "f") + "\f" + kScoutMissing + "QUIT\n" +
+                         singleFighterOpening("\f" + kScoutBanner + "gone.wad\n\n", "tiny.wad", "1", "f") +
+                         tinyFastWalk("QUIT") + kViewAnotherFile + "n\n");
 }
 
 TEST(MapscoutFlow, SameStandsForTheLastWadThatWasWalked) {
@@ -247,13 +226,13 @@ TEST(MapscoutFlow, SameStandsForTheLastWadThatWasWalked) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             // No earlier WAD: "SAME" is refused by the .WAD check.
-            kFirstBanner + kWadPrompt + "SAME\nA WAD (.WAD) FILE\n\a" + kBanner + "\n\n" +
-                singleFighterOpening("", "tiny.wad", "1", "f") + tinyFastWalk("") + kAnotherFile + "y\n" +
-                singleFighterOpening("\f" + kBanner + "tiny.wad\n\n", "nothere.wad", "1", "f") + "\f" + kMissing +
+            kScoutFirstBanner + kScoutWadPrompt + "SAME\nA WAD (.WAD) FILE\n\a" + kScoutBanner + "\n\n" +
+                singleFighterOpening("", "tiny.wad", "1", "f") + tinyFastWalk("") + kViewAnotherFile + "y\n" +
+                singleFighterOpening("\f" + kScoutBanner + "tiny.wad\n\n", "nothere.wad", "1", "f") + "\f" + kScoutMissing +
                 "\n" +
                 // The missing name shows in the banner, but "SAME" takes the walked one.
-                singleFighterOpening("\f" + kBanner + "nothere.wad\n\n", "same", "1", "f") + tinyFastWalk("") +
-                kAnotherFile + "n\n");
+                singleFighterOpening("\f" + kScoutBanner + "nothere.wad\n\n", "same", "1", "f") + tinyFastWalk("") +
+                kViewAnotherFile + "n\n");
 }
 
 }  // namespace

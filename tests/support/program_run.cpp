@@ -13,6 +13,13 @@
 
 namespace testing_support {
 
+namespace {
+
+// Far beyond what any run takes, even under the sanitizers on a busy machine.
+constexpr unsigned kRunTimeLimitSeconds = 60;
+
+}  // namespace
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "wadtools-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -38,7 +45,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-std::string lines(std::initializer_list<std::string> answers) {
+std::string lines(const std::vector<std::string>& answers) {
   std::string joined;
   for (const std::string& answer : answers) joined += answer + "\n";
   return joined;
@@ -59,6 +66,8 @@ RunResult runProgram(const std::string& program, const std::string& folder, cons
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    // A program that hangs is killed, so the test fails instead of waiting forever.
+    ::alarm(kRunTimeLimitSeconds);
     if (fileSizeLimit > 0) {
       // Writes past the limit then fail with EFBIG instead of killing the program.
       ::signal(SIGXFSZ, SIG_IGN);

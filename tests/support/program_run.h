@@ -25,7 +25,7 @@ class TempDir {
 struct RunResult {
   std::string out;
   std::string err;
-  int status = -1;  // exit status, or -1 when the program did not exit normally
+  int status = -1;  // exit status, or -1 when the program did not exit normally (killed after a minute)
 };
 
 // Runs `program` in `folder` with `input` on its standard input and the
@@ -37,6 +37,6 @@ std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
 // Answer lines joined with "\n", each ended.
-std::string lines(std::initializer_list<std::string> answers);
+std::string lines(const std::vector<std::string>& answers);
 
 }  // namespace testing_support

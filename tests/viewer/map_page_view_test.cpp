@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/map_records.h"
 #include "tests/support/scripted_console.h"
-#include "tests/support/mapscout_screens.h"
+#include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-using namespace mapscout_screens;
+using namespace screens;
 using census::ExaminationOptions;
 using testing_support::ScriptedConsole;
+using testing_support::thing;
 using wadbuilder::Thing;
 
 // A memory WAD holding `lump` after a 12-byte header, as the entry `name`; a
@@ -46,9 +48,7 @@ ExaminationOptions singleFighter(int16_t skillChoice) {
   return options;
 }
 
-std::vector<Thing> repeated(uint16_t type, size_t count) {
-  return std::vector<Thing>(count, Thing{.type = type, .flags = 0x07E7});
-}
+std::vector<Thing> repeated(uint16_t type, size_t count) { return std::vector<Thing>(count, thing(type)); }
 
 TEST(MapPageView, WideCountsKeepTheirLastDigitsInTheirColumns) {
   std::vector<Thing> things = repeated(10030, 10000);  // ETT: four wide
@@ -69,18 +69,14 @@ TEST(MapPageView, WideCountsKeepTheirLastDigitsInTheirColumns) {
             "& BIG.WAD\n"
             "E2M5\n"
             "SKILL:  SQUIRE and KNIGHT\n" +
-                kNoStarts + kMonsterHeadings +
-                "0000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  2345\n" + kAmmoHeadings +
-                kZeroWideRow + kOtherHeadings +
-                " 0  1000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" + kItemHeadings +
+                kNoStarts + kPageMonsters +
+                "0000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0  2345\n" + kPageAmmo +
+                kZeroWideRow + kPageOther +
+                " 0  1000 0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0   0\n" + kPageItems +
                 "000 0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0  0 1231000\n"
                 "KEYS :\n"
                 "HEALTH IN %  25000       ARMOR #  0 \n");
-  for (int group = 1; group <= 3; ++group) {
-    for (const census::CatalogueSlot& slot : census::ThingCatalogue::allSlots()) {
-      EXPECT_EQ(census.count(group, slot), 0u) << "group " << group << " " << slot.heading;
-    }
-  }
+  EXPECT_EQ(census.counts, census::ThingCensus().counts);
 }
 
 TEST(MapPageView, DamagedLumpWarnsBeforeItsLines) {
@@ -94,9 +90,9 @@ TEST(MapPageView, DamagedLumpWarnsBeforeItsLines) {
   PageFixture things(wadbuilder::thingsLump({Thing{.type = 1, .flags = 0x07E7}}), "THINGS", 40, {""});
   census::ThingCensus census;
   viewer::MapPageView::show(things.dialogue, things.reader, things.context, singleFighter(4), census);
-  const std::string body = "COOP STARTS: 1:  1  2:  0  3:  0  4:  0  DEATHMATCH STARTS  0 \n" + kMonsterHeadings +
-                           kZeroWideRow + kAmmoHeadings + kZeroWideRow + kOtherHeadings + kZeroWideRow +
-                           kItemHeadings + kZeroItemRow + "KEYS :\nHEALTH IN %  0       ARMOR #  0 \n";
+  const std::string body = "COOP STARTS: 1:  1  2:  0  3:  0  4:  0  DEATHMATCH STARTS  0 \n" + kPageMonsters +
+                           kZeroWideRow + kPageAmmo + kZeroWideRow + kPageOther + kZeroWideRow +
+                           kPageItems + kZeroItemRow + "KEYS :\nHEALTH IN %  0       ARMOR #  0 \n";
   EXPECT_EQ(things.console.transcript, "<CLS>" + warningFor("THINGS") + "& BIG.WAD\nSKILL:  SQUIRE and KNIGHT\n" +
                                            body + "<enter>? \n<CLS>" + warningFor("THINGS") +
                                            "& BIG.WAD\nSKILL:  WARRIOR\n" + body);

@@ -2,41 +2,60 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/errors.h"
 
 namespace {
 
+using namespace screens;
 using testing_support::ScriptedConsole;
-using wadtools::Dialogue;
-using wadtools::PassNames;
-using wadtools::ProgramEnd;
-
-const std::string kViewerPrompt = "WAD File to be examined (.WAD): ? ";
 
 TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
   ScriptedConsole console({"NOPE", "same"});
-  Dialogue dialogue(console);
-  PassNames names;
+  wadtools::Dialogue dialogue(console);
+  wadtools::PassNames names;
   names.previousWad = "C:\\WADS\\Hexen.wad";
   wadtools::WadChoice choice = viewer::askViewerWadName(dialogue, names);
   EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
   EXPECT_EQ(choice.displayName, "HEXEN.WAD");
   EXPECT_EQ(console.transcript,
-            "Hexen version of MAPSCOUT\n\n\n\n" + kViewerPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" +
-                "Hexen version of MAPSCOUT\n\nNOPE\n\n" + kViewerPrompt + "same\n");
+            kScoutBanner + "\n\n" + kScoutWadPrompt + "NOPE\nA WAD (.WAD) FILE\n<TONE 100,20>" + kScoutBanner +
+                "NOPE\n\n" + kScoutWadPrompt + "same\n");
 }
 
-TEST(AskViewerWadName, QuitAndEndOfInputEndTheProgram) {
-  for (std::vector<std::string> answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
-    ScriptedConsole console(answers);
-    Dialogue dialogue(console);
-    PassNames names;
-    EXPECT_THROW(viewer::askViewerWadName(dialogue, names), ProgramEnd);
+TEST(AskViewPace, TakesTheThreeLettersAndRefusesTheRestWithATone) {
+  ScriptedConsole console({"slow", "", "m"});
+  wadtools::Dialogue dialogue(console);
+  EXPECT_EQ(viewer::askViewPace(dialogue), viewer::ViewPace::medium);
+  EXPECT_EQ(console.transcript, kPacePrompt + "slow\n<TONE 100,10>" + kPacePrompt + "\n<TONE 100,10>" + kPacePrompt +
+                                    "m\n");
+}
+
+TEST(ViewerPrompts, QuitAndEndOfInputEndTheProgram) {
+  wadtools::PassNames names;
+  const std::pair<const char*, std::function<void(wadtools::Dialogue&)>> prompts[] = {
+      {"WAD", [&names](wadtools::Dialogue& d) { viewer::askViewerWadName(d, names); }},
+      {"pace", [](wadtools::Dialogue& d) { viewer::askViewPace(d); }},
+      {"pause", [](wadtools::Dialogue& d) { viewer::viewerPause(d); }},
+  };
+  for (const auto& [what, ask] : prompts) {
+    // No answer at all is the end of input.
+    for (const std::vector<std::string>& answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
+      ScriptedConsole console(answers);
+      wadtools::Dialogue dialogue(console);
+      EXPECT_THROW(ask(dialogue), wadtools::ProgramEnd) << what;
+    }
   }
+  // Any other answer at a pause goes on.
+  ScriptedConsole console({"go"});
+  wadtools::Dialogue dialogue(console);
+  EXPECT_NO_THROW(viewer::viewerPause(dialogue));
 }
 
 }  // namespace

@@ -37,6 +37,13 @@ TEST(ParseAnswer, TakesOneValueFromTheLine) {
       {"\"a\"\"b\"", std::nullopt},
       {"\"no closing quote, kept  ", "no closing quote, kept  "},
       {"ab\"c", "ab\"c"},
+      // Leading tabs are skipped like blanks, but a trailing tab is no blank:
+      // it stays in the value, or after a quote it needs a redo.
+      {"\t\tquit", "quit"},
+      {"quit\t", "quit\t"},
+      {"quit \t ", "quit \t"},
+      {" \t\"a\"\t", std::nullopt},
+      {"\"a\"  ", "a"},
   };
   for (const AnswerCase& c : cases) {
     EXPECT_EQ(wadtools::parseAnswer(c.line), c.value) << "line [" << c.line << "]";
@@ -79,6 +86,14 @@ TEST(ParseNumberAnswer, RoundsHalfToEvenAndRefusesWhatIsNotANumber) {
       {"32768", NumberStatus::overflow, 0},
       {"-32769", NumberStatus::overflow, 0},
       {"1e400", NumberStatus::overflow, 0},
+      {"-1e400", NumberStatus::overflow, 0},
+      {"0.001e400", NumberStatus::overflow, 0},
+      {"1000e-400", NumberStatus::ok, 0},
+      {"1e-310", NumberStatus::ok, 0},
+      {"1e99999999999999999999", NumberStatus::overflow, 0},
+      {"-1e-99999999999999999999", NumberStatus::ok, 0},
+      {std::string(400, '9'), NumberStatus::overflow, 0},
+      {"0." + std::string(400, '0') + "1", NumberStatus::ok, 0},
       {"99999999999999999999", NumberStatus::overflow, 0},
       {"x", NumberStatus::redo, 0},
       {"5x", NumberStatus::redo, 0},
@@ -88,6 +103,10 @@ TEST(ParseNumberAnswer, RoundsHalfToEvenAndRefusesWhatIsNotANumber) {
       {"-", NumberStatus::redo, 0},
       {".", NumberStatus::redo, 0},
       {"0x10", NumberStatus::redo, 0},
+      // The same blanks and tabs around a number: a trailing tab is no blank.
+      {"\t\t7", NumberStatus::ok, 7},
+      {"7\t", NumberStatus::redo, 0},
+      {" 7 \t", NumberStatus::redo, 0},
   };
   for (const NumberCase& c : cases) {
     wadtools::NumberAnswer answer = wadtools::parseNumberAnswer(c.line);

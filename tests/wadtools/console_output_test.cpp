@@ -40,7 +40,11 @@ TEST(TabTo, PadsToTheColumnAndEndsTheLineWhenAlreadyPastIt) {
     dialogue.tabTo(c.column);
     dialogue.flush();
     EXPECT_EQ(console.transcript.substr(shownBefore.size()), c.shown) << "[" << c.before << "] to " << c.column;
-    EXPECT_EQ(dialogue.column(), c.cursor) << "[" << c.before << "] to " << c.column;
+    // Tabbing to the cursor's own column shows nothing; any other column would.
+    dialogue.tabTo(c.cursor);
+    dialogue.flush();
+    EXPECT_EQ(console.transcript.substr(shownBefore.size()), c.shown) << "cursor after [" << c.before << "] to "
+                                                                       << c.column;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/byte_source.h"
 #include "wadtools/dialogue.h"
@@ -101,7 +102,8 @@ TEST(DirectoryListingSource, AVeryLongWordKeepsItsEndingAndCountsAsCut) {
   EXPECT_TRUE(underCutFolder->nameCut);
 }
 
-const std::string kPrompt = "\nNAME OF DIR /W > *.* FILE? ";
+// The listing question after its empty line.
+const std::string kPrompt = "\n" + screens::kListingPrompt;
 
 TEST(DirectoryListingSourceOpen, QuitEndsTheProgramAtOnce) {
   for (std::vector<std::string> answers : {std::vector<std::string>{" Quit "}, std::vector<std::string>{}}) {

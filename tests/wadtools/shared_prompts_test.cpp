@@ -3,20 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/errors.h"
 #include "wadtools/shared_prompts.h"
 
 namespace {
 
+using namespace screens;
 using testing_support::ScriptedConsole;
 using wadtools::Dialogue;
 using wadtools::PassNames;
 using wadtools::ProgramEnd;
 
-const std::string kTextPrompt = "FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ? ";
-const std::string kWadPrompt = "File to be examined (.WAD): ? ";
-const std::string kAnotherPrompt = "DO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)";
 
 std::string textBanner(const std::string& textName, const std::string& wadPath) {
   return "BANNER\n\n" + textName + "\n" + wadPath + "\n\n";
@@ -148,10 +147,10 @@ TEST(AskAnotherFile, ClearsTheScreenBeforeEveryAskAndRemembersTheNames) {
   PassNames names;
   names.currentText = "A.TXT";
   names.currentWad = "B.WAD";
-  EXPECT_TRUE(wadtools::askAnotherFile(dialogue, names, kAnotherPrompt));
+  EXPECT_TRUE(wadtools::askAnotherFile(dialogue, names, kAnotherFilePrompt));
   EXPECT_EQ(names.previousText, "A.TXT");
   EXPECT_EQ(names.previousWad, "B.WAD");
-  const std::string before = "<CLS>\n\n\n" + kAnotherPrompt + "? ";
+  const std::string before = "<CLS>\n\n\n" + kAnotherFilePrompt + "? ";
   EXPECT_EQ(console.transcript, before + "quit\n<TONE 100,10>" + before + "x\n<TONE 100,10>" + before + "Y\n");
 }
 

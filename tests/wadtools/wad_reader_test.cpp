@@ -214,6 +214,70 @@ TEST(Walk, HeaderCountSixteenAtTwelveWalksOffsetsTwelveTo267) {
   EXPECT_EQ(highest, 268u);
 }
 
+TEST(Walk, DirectoryLargerThanOneReadComesWholeAndInOrder) {
+  // The walk reads the directory 16,384 entries at a time.
+  constexpr uint32_t kCount = 2 * 16384 + 5;
+  std::string bytes = headerBytes(kCount, 12);
+  for (uint32_t i = 0; i < kCount; ++i) bytes += entryBytes(i, 2 * i, "L" + std::to_string(i));
+  ReadLog reads;
+  WadReader reader;
+  reader.openSource(std::make_unique<RecordingSource>(bytes, reads));
+  WadContext context;
+  context.header = reader.readHeader();
+  ASSERT_FALSE(reader.damage(context.header));
+  reads.clear();
+  std::vector<DirectoryEntry> entries;
+  LumpHandlers handlers;
+  handlers.beforeEntry = [&entries](WadReader&, WadContext& c) { entries.push_back(c.entry); };
+  reader.walk(context, handlers);
+  ASSERT_EQ(entries.size(), kCount);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    ASSERT_EQ(entries[i].offset, i);
+    ASSERT_EQ(entries[i].size, 2 * i);
+    ASSERT_EQ(wadtools::trimmedName(entries[i].name), "L" + std::to_string(i));
+  }
+  // Three bulk reads; at the end of each window the map-run look-ahead reads
+  // the next entry's name alone.
+  size_t bulk = std::count_if(reads.begin(), reads.end(), [](auto read) { return read.second - read.first > 16; });
+  EXPECT_EQ(bulk, 3u);
+  EXPECT_LE(reads.size(), 5u);
+}
+
+// Bytes in memory whose length claims more than they hold, as a file that
+// shrinks while it is walked.
+class ShrunkSource : public RecordingSource {
+ public:
+  ShrunkSource(std::string bytes, uint64_t claimedLength, ReadLog& reads)
+      : RecordingSource(std::move(bytes), reads), claimed_(claimedLength) {}
+  uint64_t length() const override { return claimed_; }
+
+ private:
+  uint64_t claimed_;
+};
+
+TEST(Walk, FileThatShrankIsReadAsFarAsItsBytesGo) {
+  // Three entries in the header; the file lost the last two and some lump bytes.
+  const std::string thingsBytes = "0123456789";
+  const std::string bytes = headerBytes(3, 22) + thingsBytes + entryBytes(12, 40, "THINGS");
+  ReadLog reads;
+  WadReader reader;
+  reader.openSource(std::make_unique<ShrunkSource>(bytes, bytes.size() + 32 + 40, reads));
+  WadContext context;
+  context.header = reader.readHeader();
+  ASSERT_FALSE(reader.damage(context.header));
+
+  std::vector<std::string> log;
+  LumpHandlers handlers = recordingHandlers(log);
+  std::string handed;
+  handlers.onThings = [&handed](WadReader& r, WadContext& c) {
+    r.forEachChunk(c.entry, 1, [&handed](std::span<const uint8_t> chunk) { handed.append(chunk.begin(), chunk.end()); });
+  };
+  reader.walk(context, handlers);
+  // The missing entries read as zeros: no offset, no size, a NUL name.
+  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a", ":b,a", ":b,a"}));
+  EXPECT_EQ(handed, thingsBytes + entryBytes(12, 40, "THINGS"));
+}
+
 TEST(ReadHeader, AssemblesEachValueByteByByte) {
   WadReader reader;
   reader.openSource(wadtools::makeMemorySource("IWAD\x01\x02\x03\x04\xF5\x06\x07\x88"s));
@@ -337,8 +401,9 @@ TEST(WadReaderOpen, MissingFileIsLengthZeroAndCreatesNothing) {
 
   testing_support::writeFile(folder.file("Small.wad"), "abcde");
   EXPECT_EQ(reader.open(folder.file("Small.wad")), 5u);
-  EXPECT_EQ(reader.byteAt(4), 'e');
-  EXPECT_EQ(reader.byteAt(5), 0);
+  uint8_t bytes[2] = {};
+  EXPECT_EQ(reader.read(4, bytes), 1u);
+  EXPECT_EQ(bytes[0], 'e');
   reader.close();
   EXPECT_EQ(reader.length(), 0u);
 
