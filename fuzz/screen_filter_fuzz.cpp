@@ -68,14 +68,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (appended != "AB" + safe) fuzzing::fail("appending differs from filtering");
 
   // Through the dialogue: the terminal gets the filtered text and a line end,
-  // and the column counts characters, not bytes.
+  // and the column counts characters, not bytes, so a tab to one column past
+  // the text adds one blank.
+  bool tabbed = characters + 2 <= 80;
   fuzzing::FuzzConsole console;
   {
     wadtools::Dialogue dialogue(console);
     dialogue.sayInline(bytes);
-    if (dialogue.column() != 1 + characters) fuzzing::fail("the column is not one past the characters shown");
+    if (tabbed) dialogue.tabTo(static_cast<int>(characters) + 2);
     dialogue.say("");
   }
-  if (console.shown != safe + "\n") fuzzing::fail("the dialogue showed other than the filtered text");
+  if (console.shown != safe + (tabbed ? " \n" : "\n")) fuzzing::fail("the dialogue showed other than the filtered text");
   return 0;
 }

@@ -77,7 +77,6 @@ std::string readWhole(const std::string& name) {
 void examine(wadtools::Dialogue& dialogue, std::string wad, const wadtools::LumpHandlers& handlers) {
   wadtools::WadReader reader;
   wadtools::WadContext context;
-  context.path = "FUZZ.WAD";
   context.displayName = "FUZZ.WAD";
   reader.openSource(wadtools::makeMemorySource(std::move(wad)));
   context.length = reader.length();
