@@ -1,7 +1,7 @@
 // Random answer lines through the dialogue's questions and the answer
 // parsers. The first byte picks the question; the rest are the lines typed.
 // A question must take only an answer that its checks let through, and the
-// text file answered must never be a WAD or a folder.
+// text file answered must never be a WAD, a folder or a FIFO.
 #include <sys/stat.h>
 
 #include <cstddef>
@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_folder.h"
 #include "wadtools/answer_parsing.h"
+#include "wadtools/console.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
@@ -28,14 +29,16 @@ namespace {
 
 using fuzzing::fail;
 
-// The current folder for the run, holding a WAD, a text file and a folder,
-// so that answers can name them.
+// The current folder for the run, holding a WAD, a text file, a folder and a
+// FIFO, so that answers can name them.
 struct AnswerFolder {
   fuzzing::FuzzFolder folder{fuzzing::FuzzFolder::Enter::yes};
   AnswerFolder() {
     std::ofstream("HEXSMALL.WAD", std::ios::binary) << std::string("PWAD\0\0\0\0\14\0\0\0", 12);
+    // Begins with a WAD's mark, but its header is no WAD's: a text file may be it.
     std::ofstream("NOTES.TXT", std::ios::binary) << "PWADMAP.WAD\r\n";
     ::mkdir("MAPS", 0755);
+    ::mkfifo("PIPE.TXT", 0644);
   }
 };
 
@@ -45,16 +48,34 @@ size_t count(std::string_view text, std::string_view piece) {
   return found;
 }
 
-// Whether `path` names an existing folder, or a file whose header is a WAD's.
-bool isFolderOrWad(const std::string& path) {
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// Whether `path` names something a text file must not be: a folder, FIFO or
+// socket, or a file whose header is a WAD's (its mark, and its directory,
+// below 2^31 entries and bytes, inside the file).
+bool mustNotBeWritten(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
-  if (S_ISDIR(info.st_mode)) return true;
-  if (!S_ISREG(info.st_mode)) return false;
-  char header[4] = {};
-  std::ifstream(path, std::ios::binary).read(header, 4);
-  return std::memcmp(header, "IWAD", 4) == 0 || std::memcmp(header, "PWAD", 4) == 0;
+  if (S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return true;
+  if (!S_ISREG(info.st_mode) || info.st_size < 12) return false;
+  unsigned char header[12] = {};
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(header), 12);
+  if (std::memcmp(header, "IWAD", 4) != 0 && std::memcmp(header, "PWAD", 4) != 0) return false;
+  uint64_t count = le32(header + 4);
+  uint64_t offset = le32(header + 8);
+  return count < 0x80000000u && offset < 0x80000000u && offset + 16 * count <= static_cast<uint64_t>(info.st_size);
 }
+
+// A byte 0-31 or 127, or a trailing separator: no file name at all.
+bool isNoName(std::string_view name) {
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  }
+  return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+// An answer line the dialogue takes at all: a longer one is refused whole.
+bool fitsLine(std::string_view line) { return line.size() <= wadtools::kLongestLine; }
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
@@ -102,7 +123,8 @@ std::optional<size_t> firstAccepted(const std::vector<std::string>& lines, Accep
 }
 
 void askOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines) {
-  std::optional<size_t> taken = firstAccepted(lines, [](const std::string& l) { return wadtools::parseAnswer(l).has_value(); });
+  std::optional<size_t> taken =
+      firstAccepted(lines, [](const std::string& l) { return fitsLine(l) && wadtools::parseAnswer(l).has_value(); });
   wadtools::Dialogue dialogue(console);
   try {
     std::string value = dialogue.ask("NAME");
@@ -116,7 +138,9 @@ void askOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& line
 }
 
 void askNumberOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines) {
-  auto accepts = [](const std::string& l) { return wadtools::parseNumberAnswer(l).status == wadtools::NumberStatus::ok; };
+  auto accepts = [](const std::string& l) {
+    return fitsLine(l) && wadtools::parseNumberAnswer(l).status == wadtools::NumberStatus::ok;
+  };
   std::optional<size_t> taken = firstAccepted(lines, accepts);
   wadtools::Dialogue dialogue(console);
   try {
@@ -139,8 +163,9 @@ void askTextFileOnce(fuzzing::FuzzConsole& console, const std::string& previous)
   }
   if (name.empty() || wadtools::fileNameProblem(name, wadtools::FileKind::text)) fail("a refused text-file name taken");
   if (wadtools::isAnswer(name, "QUIT")) fail("QUIT taken as a text file");
-  if (std::optional<std::string> path = wadtools::pathForNewFile(name); path && isFolderOrWad(*path)) {
-    fail("a WAD or a folder taken as the text file");
+  if (isNoName(name)) fail("a control byte or a trailing separator taken in a text-file name");
+  if (std::optional<std::string> path = wadtools::pathForNewFile(name); path && mustNotBeWritten(*path)) {
+    fail("a WAD, a folder or a FIFO taken as the text file");
   }
 }
 
@@ -158,7 +183,9 @@ void askWadOnce(fuzzing::FuzzConsole& console, const std::string& previous) {
 }
 
 void askYesNoOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines, bool quitAllowed) {
-  auto word = [](const std::string& l) { return wadtools::upperCase(wadtools::parseAnswer(l).value_or("?")); };
+  auto word = [](const std::string& l) {
+    return fitsLine(l) ? wadtools::upperCase(wadtools::parseAnswer(l).value_or("?")) : std::string("?");
+  };
   std::optional<size_t> taken = firstAccepted(lines, [&](const std::string& l) {
     std::string w = word(l);
     return w == "Y" || w == "YES" || w == "N" || w == "NO" || (quitAllowed && w == "QUIT");
@@ -176,6 +203,8 @@ void askYesNoOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AnswerFolder answerFolder;
+  // As at the start of a pass: each input is a pass of its own.
+  wadtools::forgetFolders();
   if (size == 0) return 0;
   std::vector<std::string> lines = fuzzing::splitLines(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   for (const std::string& line : lines) checkParsers(line);

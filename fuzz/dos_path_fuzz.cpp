@@ -77,6 +77,8 @@ void checkMapped(const std::string& name, const std::string& mapped, const std::
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PathFolder pathFolder;
+  // As at the start of a pass: each input is a pass of its own.
+  wadtools::forgetFolders();
   const std::string& root = pathFolder.folder.root();
   std::string typed(reinterpret_cast<const char*>(data), size);
   // ".." could leave the folder: such names are not tried.

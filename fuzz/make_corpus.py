@@ -137,6 +137,8 @@ def answer_seeds():
         "wad": (3, [b"MAP.TXT", b"SAME", b"C:\\WADS\\hexen.wad"]),
         "yes-no-quit": (4, [b"maybe", b"QUIT"]),
         "yes-no": (5, [b"QUIT", b"yes"]),
+        "long-line": (0, [b"A" * 4097, b"A" * 4096]),
+        "text-file-fifo": (2, [b"pipe.txt", b"notes.txt"]),
     }
     for name, (question, lines) in seeds.items():
         write("answer_fuzz", name, bytes([question]) + b"\n".join(lines))
@@ -183,7 +185,8 @@ def zip_seeds(small):
         buffer = io.BytesIO()
         with zipfile.ZipFile(buffer, "w", method) as z:
             for name, data in entries:
-                z.writestr(name, data)
+                # A fixed date, so the seeds come out the same every time.
+                z.writestr(zipfile.ZipInfo(name, date_time=(2024, 1, 1, 0, 0, 0)), data, compress_type=method)
         return buffer.getvalue()
     deflated = archive([("maps/HEXSMALL.WAD", small), ("MAPINFO.txt", b"map 1 \"ONE\"\n")])
     write("zip_archive_fuzz", "deflated", deflated)

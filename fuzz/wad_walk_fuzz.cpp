@@ -1,12 +1,12 @@
-// Random bytes as a WAD in memory, walked as each program walks it: with
-// MAPCENSUS's handlers (report to a file), MAPSCOUT's at each pace (every
-// pause answered with enter) or LUMPSIFT's. The first four bytes choose the
-// program and the options; the rest is the WAD.
+// Random bytes as a WAD file, examined as each program examines it: with
+// MAPCENSUS's handlers, MAPSCOUT's at each pace (every pause answered with
+// enter) or LUMPSIFT's, the report's sections checked in memory. The first
+// four bytes choose the program, listed or typed, and the options; the rest
+// is the WAD.
 
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,13 +20,14 @@
 #include "fuzz/fuzz_folder.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/byte_source.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/errors.h"
 #include "wadtools/lump_handlers.h"
-#include "wadtools/number_text.h"
+#include "wadtools/report_target.h"
 #include "wadtools/report_writer.h"
+#include "wadtools/wad_choice.h"
 #include "wadtools/wad_context.h"
+#include "wadtools/wad_examination.h"
 #include "wadtools/wad_reader.h"
 
 namespace {
@@ -68,69 +69,78 @@ void checkScreen(std::string_view shown) {
   }
 }
 
-std::string readWhole(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Takes the report's sections and checks that each one comes whole, bound
+// for the text file, and ends its last line.
+class SectionCheck : public wadtools::ReportTarget {
+ public:
+  explicit SectionCheck(std::string textFile) : textFile_(std::move(textFile)) {}
 
-// The part of examining a WAD that follows opening it, as the programs run it.
-void examine(wadtools::Dialogue& dialogue, std::string wad, const wadtools::LumpHandlers& handlers) {
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  context.displayName = "FUZZ.WAD";
-  reader.openSource(wadtools::makeMemorySource(std::move(wad)));
-  context.length = reader.length();
-  if (context.length == 0) return;
-  dialogue.say(context.displayName + " contains" + wadtools::printedNumber(static_cast<int64_t>(context.length)) +
-               "bytes.");
-  context.header = reader.readHeader();
-  if (std::optional<std::string> damage = reader.damage(context.header)) {
-    dialogue.say(*damage);
-    return;
+  void beginSection(const std::string& path) override {
+    if (open_) fail("a section began inside another");
+    if (path != textFile_) fail("a section bound for another file");
+    open_ = true;
+    section_.clear();
   }
-  reader.walk(context, handlers);
-  reader.close();
-}
+  void append(std::string_view bytes) override {
+    if (!open_) fail("report bytes outside a section");
+    section_.append(bytes);
+  }
+  void endSection() override {
+    if (!open_) fail("a section ended that never began");
+    if (section_.size() < 2 || section_.compare(section_.size() - 2, 2, "\r\n") != 0) {
+      fail("a section that does not end its last line");
+    }
+    open_ = false;
+  }
+
+  bool open() const { return open_; }
+
+ private:
+  std::string textFile_;
+  std::string section_;
+  bool open_ = false;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzzing::FuzzFolder folder;
-  static const std::string report = folder.root() + "/REPORT.TXT";
+  static const std::string wadPath = folder.root() + "/FUZZ.WAD";
   if (size < 4) return 0;
   Choice choice = choiceOf(data);
-  std::string wad(reinterpret_cast<const char*>(data + 4), size - 4);
-  std::ofstream(report, std::ios::binary | std::ios::trunc).close();
+  std::ofstream(wadPath, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
+  // Listed or typed: a damaged WAD takes another path after its line.
+  wadtools::WadChoice wad{wadPath, "FUZZ.WAD", folder.root(), (data[0] & 0x80) != 0};
 
   fuzzing::FuzzConsole console({}, true);
+  SectionCheck sections("REPORT.TXT");
   {
     wadtools::Dialogue dialogue(console);
-    wadtools::ReportWriter writer;
+    wadtools::ReportWriter writer(sections);
     census::ThingCensus things;
     census::LineCensus lines;
     wadtools::LumpHandlers handlers;
     switch (choice.program) {
       case Program::census:
-        handlers = census::censusHandlers(dialogue, writer, report, choice.options, things, lines);
+        handlers = census::censusHandlers(dialogue, writer, "REPORT.TXT", choice.options, things, lines);
         break;
       case Program::viewer:
         handlers = viewer::viewerHandlers(dialogue, choice.pace, choice.options, things, lines);
         break;
       case Program::exporter:
-        handlers = exporter::exportHandlers(dialogue, writer, report);
+        handlers = exporter::exportHandlers(dialogue, writer, "REPORT.TXT");
         break;
     }
+    wadtools::WadReader reader;
+    wadtools::WadContext context;
     try {
-      examine(dialogue, std::move(wad), handlers);
+      wadtools::examineWad(dialogue, reader, context, wad, handlers);
     } catch (const wadtools::FatalError&) {
-      fail("the walk of a WAD in memory ended the program");
+      fail("examining a WAD ended the program");
     }
   }
+  if (sections.open()) fail("a section was left open");
   checkScreen(console.shown);
-  // Every section ends its last line.
-  std::string written = readWhole(report);
-  if (!written.empty() && (written.size() < 2 || written.compare(written.size() - 2, 2, "\r\n") != 0)) {
-    fail("the report does not end with a line end");
-  }
   return 0;
 }
