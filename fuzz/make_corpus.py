@@ -121,6 +121,18 @@ def listing_seeds():
     write("listing_fuzz", "nul-in-name", b"HEX\0SMALL.WAD  X.WAD\r\n")
 
 
+def listing_writer_seeds():
+    # NUL between the pieces: the folder's path after its leading "/", then file names.
+    fresh("listing_writer_fuzz")
+    def seed(name, folder, files):
+        write("listing_writer_fuzz", name, b"\0".join([folder] + files))
+    seed("samples", b"home/me/HEXEN/SAMPLES", [b"HEXSAMPL.WAD", b"HEXSMALL.WAD", b"README.TXT"])
+    seed("blank-in-path-lower-case", b"home/me/My Wads", [b"hexsampl.wad", b"Map01.Wad", b"notes.txt"])
+    seed("refused-names", b"games", [b"a b.wad", b"x.wad.wad", b"DIRECTORY.WAD", b"A.WAD", b"a.wad", b"c\\d.wad"])
+    seed("long-names", b"w", [b"N" * 200 + b".WAD", b"SHORT.WAD"] + [b"M%02d.WAD" % i for i in range(12)])
+    seed("root", b"", [b"ROOT.WAD"])
+
+
 def answer_seeds():
     # Byte 0 picks the question: 0 ask, 1 askNumber, 2 text file, 3 WAD,
     # 4 yes/no with QUIT, 5 yes/no without. Then the lines typed, LF between.
@@ -212,6 +224,7 @@ def main():
     sample = (SAMPLES / "HEXSAMPL.WAD").read_bytes()
     walk_seeds(small, sample)
     listing_seeds()
+    listing_writer_seeds()
     answer_seeds()
     dos_path_seeds()
     screen_seeds()
