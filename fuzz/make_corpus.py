@@ -122,15 +122,16 @@ def listing_seeds():
 
 
 def listing_writer_seeds():
-    # NUL between the pieces: the folder's path after its leading "/", then file names.
+    # NUL between the pieces: the folder's path below a temporary folder,
+    # then the names of the files made in it.
     fresh("listing_writer_fuzz")
     def seed(name, folder, files):
         write("listing_writer_fuzz", name, b"\0".join([folder] + files))
-    seed("samples", b"home/me/HEXEN/SAMPLES", [b"HEXSAMPL.WAD", b"HEXSMALL.WAD", b"README.TXT"])
-    seed("blank-in-path-lower-case", b"home/me/My Wads", [b"hexsampl.wad", b"Map01.Wad", b"notes.txt"])
+    seed("samples", b"HEXEN/SAMPLES", [b"HEXSAMPL.WAD", b"HEXSMALL.WAD", b"README.TXT"])
+    seed("blank-in-path-lower-case", b"me/My Wads", [b"hexsampl.wad", b"Map01.Wad", b"notes.txt"])
     seed("refused-names", b"games", [b"a b.wad", b"x.wad.wad", b"DIRECTORY.WAD", b"A.WAD", b"a.wad", b"c\\d.wad"])
+    seed("refused-folder", b"old.WAD/x", [b"A.WAD"])
     seed("long-names", b"w", [b"N" * 200 + b".WAD", b"SHORT.WAD"] + [b"M%02d.WAD" % i for i in range(12)])
-    seed("root", b"", [b"ROOT.WAD"])
 
 
 def answer_seeds():
