@@ -151,34 +151,40 @@ void askNumberOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>
   }
 }
 
-void askTextFileOnce(fuzzing::FuzzConsole& console, const std::string& previous) {
+// Two passes, so that SAME in the second stands for a name the first took.
+void askTextFileTwice(fuzzing::FuzzConsole& console) {
   wadtools::Dialogue dialogue(console);
   wadtools::PassNames names;
-  names.previousText = previous;
-  std::string name;
-  try {
-    name = wadtools::askTextFileName(dialogue, names, "BANNER");
-  } catch (const wadtools::ProgramEnd&) {
-    return;
-  }
-  if (name.empty() || wadtools::fileNameProblem(name, wadtools::FileKind::text)) fail("a refused text-file name taken");
-  if (wadtools::isAnswer(name, "QUIT")) fail("QUIT taken as a text file");
-  if (isNoName(name)) fail("a control byte or a trailing separator taken in a text-file name");
-  if (std::optional<std::string> path = wadtools::pathForNewFile(name); path && mustNotBeWritten(*path)) {
-    fail("a WAD, a folder or a FIFO taken as the text file");
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string name;
+    try {
+      name = wadtools::askTextFileName(dialogue, names, "BANNER");
+    } catch (const wadtools::ProgramEnd&) {
+      return;
+    }
+    if (name.empty() || wadtools::fileNameProblem(name, wadtools::FileKind::text)) fail("a refused text-file name taken");
+    if (wadtools::isAnswer(name, "QUIT")) fail("QUIT taken as a text file");
+    if (isNoName(name)) fail("a control byte or a trailing separator taken in a text-file name");
+    if (std::optional<std::string> path = wadtools::pathForNewFile(name); path && mustNotBeWritten(*path)) {
+      fail("a WAD, a folder or a FIFO taken as the text file");
+    }
+    names.rememberForNextPass();
   }
 }
 
-void askWadOnce(fuzzing::FuzzConsole& console, const std::string& previous) {
+void askWadTwice(fuzzing::FuzzConsole& console) {
   wadtools::Dialogue dialogue(console);
   wadtools::PassNames names;
-  names.previousWad = previous;
-  try {
-    wadtools::WadChoice choice = wadtools::askWadName(dialogue, names);
-    const std::string& base = choice.displayName;
-    if (base.size() < 4 || base.compare(base.size() - 4, 4, ".WAD") != 0) fail("a WAD name without .WAD taken");
-    if (base != wadtools::wadBaseName(choice.path) || choice.listed) fail("a typed WAD's names disagree");
-  } catch (const wadtools::ProgramEnd&) {
+  for (int pass = 0; pass < 2; ++pass) {
+    try {
+      wadtools::WadChoice choice = wadtools::askWadName(dialogue, names);
+      const std::string& base = choice.displayName;
+      if (base.size() < 4 || base.compare(base.size() - 4, 4, ".WAD") != 0) fail("a WAD name without .WAD taken");
+      if (base != wadtools::wadBaseName(choice.path) || choice.listed) fail("a typed WAD's names disagree");
+    } catch (const wadtools::ProgramEnd&) {
+      return;
+    }
+    names.rememberForNextPass();
   }
 }
 
@@ -218,10 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       askNumberOnce(console, lines);
       break;
     case 2:
-      askTextFileOnce(console, lines.front());
+      askTextFileTwice(console);
       break;
     case 3:
-      askWadOnce(console, lines.front());
+      askWadTwice(console);
       break;
     default:
       askYesNoOnce(console, lines, data[0] % 6 == 4);

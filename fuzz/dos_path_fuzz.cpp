@@ -102,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMapped(name, *fresh, root);
     size_t slash = fresh->find_last_of('/');
     std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : fresh->substr(0, slash);
+    // "." parts are taken as they are, so only what they follow has to be there.
+    while (parent.size() > 2 && parent.compare(parent.size() - 2, 2, "/.") == 0) parent.resize(parent.size() - 2);
     // What the folder part names may still be no folder: creating the file then tells why.
     if (!exists(*fresh) && !exists(parent)) fail("a new file's folder does not exist");
   }
