@@ -13,34 +13,45 @@ using wadtools::WadReader;
 
 wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
                                       const std::string& textFile, const ExaminationOptions& options,
-                                      ThingCensus& things, LineCensus& lines) {
+                                      ThingCensus& things, LineCensus& lines, CensusRecorder* recorder) {
   wadtools::LumpHandlers handlers;
-  handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
-  handlers.onThings = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onMapMarker = [recorder](WadReader&, WadContext& context) {
+    context.marker.decode(context.entry.name);
+    if (recorder) recorder->marker();
+  };
+  handlers.onThings = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     things.tallyLump(reader, context, options);
+    if (recorder) recorder->things(context.marker, things);
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
   };
-  handlers.onLinedefs = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onLinedefs = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanLinedefs(reader, context.entry);
+    if (recorder) recorder->linedefs(lines);
     writeLineSection(lines, writer, textFile);
   };
   // REJECT and MAPINFO are not read: their lines come from the entry and the WAD's name.
-  handlers.onReject = [&, textFile](WadReader&, WadContext& context) {
+  handlers.onReject = [&, textFile, recorder](WadReader&, WadContext& context) {
+    if (recorder) recorder->reject(context.entry.size);
     writeRejectLine(context.entry, writer, textFile);
   };
-  handlers.onSectors = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onSectors = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanSectors(reader, context.entry);
+    if (recorder) recorder->sectors(lines.movers);
     writeMoversLine(lines, writer, textFile);
   };
-  handlers.onMapInfo = [&, textFile](WadReader&, WadContext& context) {
+  handlers.onMapInfo = [&, textFile, recorder](WadReader&, WadContext& context) {
+    if (recorder) recorder->mapinfo();
     writeMapinfoLine(context.displayName, writer, textFile);
   };
-  handlers.afterEntry = [&, textFile](WadReader&, WadContext& context) {
+  handlers.afterEntry = [&, textFile, recorder](WadReader&, WadContext& context) {
     wadtools::showEntryName(dialogue, context.entry);
-    if (context.notHexenMarker) writeNotHexenMapLine(dialogue, context, writer, textFile);
+    if (context.notHexenMarker) {
+      if (recorder) recorder->notHexenMap(context.marker);
+      writeNotHexenMapLine(dialogue, context, writer, textFile);
+    }
   };
   return handlers;
 }
