@@ -59,10 +59,25 @@ std::vector<std::string> partsOf(std::string_view name) {
   return parts;
 }
 
+// The path without its "." parts, which the mapping takes as they are, even
+// after a name that is no folder.
+std::string withoutDots(const std::string& path) {
+  std::string kept = !path.empty() && path[0] == '/' ? "/" : "";
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") kept += (kept.empty() || kept.back() == '/' ? "" : "/") + part;
+    start = slash + 1;
+  }
+  return kept.empty() ? "." : kept;
+}
+
 // An entry of its folder, even a link that leads nowhere.
 bool exists(const std::string& path) {
   struct stat info {};
-  return ::lstat(path.c_str(), &info) == 0;
+  return ::lstat(withoutDots(path).c_str(), &info) == 0;
 }
 
 // A mapped path must stay in the folder and spell the same parts as the name.
@@ -102,8 +117,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkMapped(name, *fresh, root);
     size_t slash = fresh->find_last_of('/');
     std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : fresh->substr(0, slash);
-    // "." parts are taken as they are, so only what they follow has to be there.
-    while (parent.size() > 2 && parent.compare(parent.size() - 2, 2, "/.") == 0) parent.resize(parent.size() - 2);
     // What the folder part names may still be no folder: creating the file then tells why.
     if (!exists(*fresh) && !exists(parent)) fail("a new file's folder does not exist");
   }
