@@ -1,6 +1,7 @@
 #include "census/census_handlers.h"
 
 #include "census/reject_mapinfo_lines.h"
+#include "census/textmap_census.h"
 #include "census/things_section.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_examination.h"
@@ -16,6 +17,17 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
                                       ThingCensus& things, LineCensus& lines) {
   wadtools::LumpHandlers handlers;
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
+  // A TEXTMAP gives what a binary map's THINGS, LINEDEFS and SECTORS give, in that order.
+  handlers.onTextmap = [&, textFile](WadReader& reader, WadContext& context) {
+    TextmapOutcome outcome = tallyTextmap(reader, context.entry, options, things, lines);
+    // Only a TEXTMAP that no marker precedes comes here unchecked.
+    if (!outcome.hexen) return;
+    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    if (outcome.syntaxErrorLine) dialogue.say(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
+    ThingsSection::write(dialogue, context, options, things, writer, textFile);
+    writeLineSection(lines, writer, textFile);
+    writeMoversLine(lines, writer, textFile);
+  };
   handlers.onThings = [&, textFile](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     things.tallyLump(reader, context, options);
@@ -42,6 +54,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     wadtools::showEntryName(dialogue, context.entry);
     if (context.notHexenMarker) writeNotHexenMapLine(dialogue, context, writer, textFile);
   };
+  handlers.textmapIsHexen = textmapIsHexen;
   return handlers;
 }
 
