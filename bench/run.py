@@ -270,6 +270,34 @@ def siftListingJob(binary: str, folder: str, wads: int) -> Job:
     return Job(label, [binary], folder, lines("MAPINFO.TXT", "y", "LISTING.DIR"), CENSUS_LAST, NO, [copies], check)
 
 
+def lowerCaseListing(source: str, folder: str, names: int, wads: int) -> None:
+    """`names` lower-case hard links w00001.wad ... to the `wads` generated WADs in turn, in a fresh
+    folder, and a listing LISTING.DIR that names them in upper case, as DIR /W shows them."""
+    os.makedirs(folder)
+    shown = []
+    for n in range(1, names + 1):
+        name = f"W{n:05d}.WAD"
+        os.link(os.path.join(source, f"W{(n - 1) % wads + 1:04d}.WAD"), os.path.join(folder, name.lower()))
+        shown.append(name)
+    rows = [" ".join(f"{name:<15}" for name in shown[i:i + 5]).rstrip() for i in range(0, len(shown), 5)]
+    with open(os.path.join(folder, "LISTING.DIR"), "wb") as f:
+        f.write((" Directory of C:\\BENCH\\LOWER\r\n\r\n" + "\r\n".join(rows) + "\r\n").encode())
+
+
+def censusLowerListingJob(binary: str, folder: str, names: int) -> Job:
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = f"MAPCENSUS lower-case {names}"
+
+    def check(shown: bytes) -> None:
+        endsAt(label, shown, CENSUS_END)
+        with open(report, "rb") as f:
+            text = f.read()
+        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), names)
+
+    return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
+               [report], check)
+
+
 def scoutPauses(maps: int) -> int:
     # After the contains line; per map with all three skill groups: two between the
     # map pages and one after them, one each after LINEDEFS, SECTORS and REJECT; one at MAPINFO.
@@ -425,6 +453,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     if not census:
         print("Scaling: skipped, bin/mapcensus does not exist (not built yet)")
         return
+    lowerCaseScaling(census, listing, args, scratch)
+    print()
     print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
     perMap = []
@@ -450,6 +480,24 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     if len(scale) > 2:
         slopeSpread = max(slopes) / min(slopes) - 1 if min(slopes) > 0 else float("inf")
         print(f"marginal cost spread {100 * slopeSpread:.1f} %: flat within 20 %: {verdict(slopeSpread <= 0.20)}")
+
+
+def lowerCaseScaling(census: str, listing: str, args: argparse.Namespace, scratch: str) -> None:
+    """A listing whose WADs exist only in lower case, at the listing's size and ten times it: each
+    folder is read once, so the time per WAD stays the same."""
+    print("MAPCENSUS listings of lower-case names (the same WADs, hard-linked under lower-case names):")
+    print(f"{'WADs':>7}{'wall s':>9}{'ms/WAD':>9}{'peak RSS':>11}")
+    perWad = []
+    for names in (args.wads, 10 * args.wads):
+        folder = os.path.join(scratch, f"lower{names}")
+        lowerCaseListing(listing, folder, names, args.wads)
+        f = measure(censusLowerListingJob(census, folder, names), args.runs, scratch)
+        perWad.append(f.wall / names)
+        print(f"{names:>7}{f.wall:>9.3f}{1000 * f.wall / names:>9.3f}{mib(f.rss_kib):>11}")
+        shutil.rmtree(folder, ignore_errors=True)
+    spread = perWad[1] / perWad[0] - 1
+    print(f"time per WAD, {10 * args.wads} against {args.wads}: {100 * spread:+.1f} %: "
+          f"linear (at most 20 % more): {verdict(spread <= 0.20)}")
 
 
 def options() -> argparse.Namespace:

@@ -6,6 +6,7 @@
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_context.h"
 
@@ -106,7 +107,7 @@ void writeFileBlock(ReportWriter& writer, const wadtools::WadContext& context, c
 
 void showConsoleBlock(Dialogue& dialogue, const wadtools::WadContext& context, const ExaminationOptions& options,
                       const ThingCensus& census, int group) {
-  dialogue.say(playerMarkers(options) + context.displayName);
+  dialogue.say(playerMarkers(options) + wadtools::cutName(context.displayName));
   showMapLines(dialogue, context.marker);
   for (int playerClass = 0; playerClass < 3; ++playerClass) {
     if (includesClass(options.classChoice, playerClass)) {

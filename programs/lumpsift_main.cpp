@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     program.handlers = [&dialogue, &writer](const std::string& textFile) {
       return exporter::exportHandlers(dialogue, writer, textFile);
     };
+    program.releaseTextFile = [&writer] { writer.release(); };
     wadtools::runPasses(dialogue, program);
   });
 }

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     program.handlers = [&](const std::string& textFile) {
       return census::censusHandlers(dialogue, writer, textFile, options, things, lines);
     };
+    program.releaseTextFile = [&writer] { writer.release(); };
     wadtools::runPasses(dialogue, program);
   });
 }

@@ -9,6 +9,7 @@
 #include "census/thing_catalogue.h"
 #include "viewer/viewer_prompts.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_examination.h"
 #include "wadtools/wad_reader.h"
@@ -33,7 +34,7 @@ std::string startsLine(const ThingCensus& census, int group) {
 
 void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
               const ThingCensus& census, int group) {
-  dialogue.say(census::playerMarkers(options) + context.displayName);
+  dialogue.say(census::playerMarkers(options) + wadtools::cutName(context.displayName));
   census::showMapLines(dialogue, context.marker);
   dialogue.say("SKILL:  " + census::skillNames(group, options.classChoice));
   dialogue.say(startsLine(census, group));

@@ -5,6 +5,7 @@
 #include "census/thing_census.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
+#include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
 #include "wadtools/shared_prompts.h"
 #include "wadtools/wad_examination.h"
@@ -23,6 +24,7 @@ void run(Dialogue& dialogue) {
   census::ThingCensus things;
   census::LineCensus lines;
   for (;;) {
+    wadtools::forgetFolders();
     context.resetPerWad();
     dialogue.clearScreen();
     wadtools::WadChoice choice = askViewerWadName(dialogue, names);

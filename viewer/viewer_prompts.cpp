@@ -4,6 +4,7 @@
 
 #include "wadtools/answer_parsing.h"
 #include "wadtools/errors.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/shared_prompts.h"
 
 namespace viewer {
@@ -29,7 +30,7 @@ wadtools::WadChoice askViewerWadName(Dialogue& dialogue, wadtools::PassNames& na
   for (;;) {
     dialogue.say("Hexen version of MAPSCOUT");
     dialogue.say("");
-    dialogue.say(names.currentWad);
+    dialogue.say(wadtools::cutName(names.currentWad));
     dialogue.say("");
     if (auto choice = wadtools::takeWadAnswer(dialogue, names, dialogue.ask("WAD File to be examined (.WAD): "))) {
       return *choice;

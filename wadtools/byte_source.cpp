@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "wadtools/answer_parsing.h"
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
 #include "wadtools/file_descriptor.h"
@@ -17,6 +18,8 @@
 namespace wadtools {
 
 namespace {
+
+constexpr const char* kNotAPlainFile = "NOT A PLAIN FILE";
 
 class FileSource : public ByteSource {
  public:
@@ -64,19 +67,61 @@ class MemorySource : public ByteSource {
 
 std::unique_ptr<ByteSource> makeMemorySource(std::string bytes) { return std::make_unique<MemorySource>(std::move(bytes)); }
 
-std::unique_ptr<ByteSource> openFileSource(const std::string& path) {
-  std::optional<std::string> found = findExistingPath(path);
-  if (!found) return nullptr;
-  // Non-blocking, so a FIFO named like a WAD cannot hang the program.
-  FileDescriptor fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.isOpen()) {
-    if (errno == ENOENT) return nullptr;
-    throw fileError("open", path, errno);
+namespace {
+
+std::string upperReason(int error) { return upperCase(std::strerror(error)); }
+
+FileIdentity identityFrom(const struct stat& info) {
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+}  // namespace
+
+InputOpening openInputFile(const std::string& name) {
+  InputOpening opening;
+  // The system would take the name only up to its NUL: another file's name.
+  if (name.find('\0') != std::string::npos) {
+    opening.cannotRead = upperReason(EINVAL);
+    return opening;
   }
+  std::optional<std::string> found = findExistingPath(name);
+  if (!found) return opening;
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0) throw fileError("open", path, errno);
-  if (!S_ISREG(info.st_mode)) throw fileError("open", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  return std::make_unique<FileSource>(std::move(fd), static_cast<uint64_t>(info.st_size), path);
+  if (::stat(found->c_str(), &info) != 0) {
+    if (errno != ENOENT) opening.cannotRead = upperReason(errno);
+    return opening;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    opening.cannotRead = kNotAPlainFile;
+    return opening;
+  }
+  // Non-blocking: should the name be swapped for a FIFO meanwhile, the open
+  // still returns at once, and the check below refuses it.
+  FileDescriptor fd(::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.isOpen()) {
+    if (errno != ENOENT) opening.cannotRead = upperReason(errno);
+    return opening;
+  }
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    opening.cannotRead = kNotAPlainFile;
+    return opening;
+  }
+  opening.identity = identityFrom(info);
+  opening.source = std::make_unique<FileSource>(std::move(fd), static_cast<uint64_t>(info.st_size), name);
+  return opening;
+}
+
+std::unique_ptr<ByteSource> openFileSource(const std::string& name) {
+  InputOpening opening = openInputFile(name);
+  if (!opening.cannotRead.empty()) throw fileError("open", name, opening.cannotRead);
+  return std::move(opening.source);
+}
+
+std::optional<FileIdentity> identityOf(const std::string& name) {
+  std::optional<std::string> found = findExistingPath(name);
+  struct stat info {};
+  if (!found || ::stat(found->c_str(), &info) != 0) return std::nullopt;
+  return identityFrom(info);
 }
 
 }  // namespace wadtools

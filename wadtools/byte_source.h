@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -17,9 +18,30 @@ class ByteSource {
   virtual size_t readAt(uint64_t offset, std::span<uint8_t> out) = 0;
 };
 
+// Which file an open input is, to tell whether two names stand for one file.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// An input file (a WAD or a listing) opened for reading, or why not.
+struct InputOpening {
+  std::unique_ptr<ByteSource> source;  // set when the file was opened
+  FileIdentity identity;               // of the opened file
+  // Set when the file exists but cannot be read: "NOT A PLAIN FILE" for a
+  // folder, FIFO, socket or device, else the system's reason in upper case.
+  std::string cannotRead;
+};
+
 std::unique_ptr<ByteSource> makeMemorySource(std::string bytes);
-// The file a name stands for (see dos_path.h), read only; nothing when no such
-// file exists. Other failures throw FatalError.
+// The file a name stands for (see dos_path.h), read only. Anything but a
+// plain file is never opened, so nothing can block or be disturbed. Neither
+// source nor reason when no such file exists.
+InputOpening openInputFile(const std::string& name);
+// The same, with a file that cannot be read thrown as FatalError.
 std::unique_ptr<ByteSource> openFileSource(const std::string& name);
+// The identity of the existing file a name stands for, if there is one.
+std::optional<FileIdentity> identityOf(const std::string& name);
 
 }  // namespace wadtools

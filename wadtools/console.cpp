@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "wadtools/name_cut.h"
+
 namespace wadtools {
 
 namespace {
@@ -54,11 +56,25 @@ class TerminalConsole : public Console {
   std::optional<std::string> readLine() override {
     std::cout.flush();
     std::string line;
-    if (!std::getline(std::cin, line)) {
-      if (line.empty()) return std::nullopt;
+    std::streambuf* in = std::cin.rdbuf();
+    // Bytes of the line read, kept or not, and the last of them.
+    size_t length = 0;
+    int last = 0;
+    for (int c = in->sbumpc(); c != '\n'; c = in->sbumpc()) {
+      if (c == std::char_traits<char>::eof()) {
+        if (length == 0) return std::nullopt;
+        break;
+      }
+      if (line.size() <= kLongestLine) line += static_cast<char>(c);
+      ++length;
+      last = c;
     }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!inputIsTerminal_) std::cout << screenSafe(line) << '\n';
+    if (last == '\r') --length;
+    bool tooLong = length > kLongestLine;
+    if (!tooLong && !line.empty() && line.back() == '\r') line.pop_back();
+    if (!inputIsTerminal_) {
+      std::cout << screenSafe(tooLong ? cutName(line) : line) << '\n';
+    }
     return line;
   }
 

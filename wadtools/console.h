@@ -7,6 +7,10 @@
 
 namespace wadtools {
 
+// The longest answer line taken; a longer one is read to its end, kept
+// nowhere and answered with "Redo from start".
+inline constexpr size_t kLongestLine = 4096;
+
 // The screen, the keyboard and the tone generator. Everything the programs
 // show goes through Dialogue, which filters it before it reaches here.
 class Console {
@@ -17,7 +21,9 @@ class Console {
   virtual void clear() = 0;
   virtual void tone(int hertz, int ticks) = 0;
   // One line of input without its line end (a trailing CR dropped too);
-  // nothing at the end of input. The cursor is on a new line afterwards.
+  // nothing at the end of input. The cursor is on a new line afterwards. A
+  // line longer than kLongestLine may come back cut to kLongestLine + 1
+  // bytes: it is refused whole anyway.
   virtual std::optional<std::string> readLine() = 0;
 };
 

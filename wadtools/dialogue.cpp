@@ -78,14 +78,17 @@ std::string Dialogue::readAnswerLine(std::string_view prompt) {
 std::string Dialogue::ask(std::string_view prompt) {
   for (;;) {
     std::string line = readAnswerLine(prompt);
-    if (std::optional<std::string> value = parseAnswer(line)) return *value;
+    if (line.size() <= kLongestLine) {
+      if (std::optional<std::string> value = parseAnswer(line)) return *value;
+    }
     say("Redo from start");
   }
 }
 
 int16_t Dialogue::askNumber(std::string_view prompt) {
   for (;;) {
-    NumberAnswer answer = parseNumberAnswer(readAnswerLine(prompt));
+    std::string line = readAnswerLine(prompt);
+    NumberAnswer answer = line.size() <= kLongestLine ? parseNumberAnswer(line) : NumberAnswer{};
     if (answer.status == NumberStatus::ok) return answer.value;
     if (answer.status == NumberStatus::overflow) say("Overflow");
     say("Redo from start");

@@ -18,7 +18,7 @@ bool endsWithWad(const std::string& word) { return word.size() >= 4 && word.comp
 
 }  // namespace
 
-void DirectoryListingSource::open(Dialogue& dialogue) {
+void DirectoryListingSource::open(Dialogue& dialogue, const std::string& textFile) {
   for (;;) {
     dialogue.say("");
     std::string name = dialogue.ask("NAME OF DIR /W > *.* FILE");
@@ -28,12 +28,14 @@ void DirectoryListingSource::open(Dialogue& dialogue) {
       dialogue.beep(kRefusalTone);
       continue;
     }
-    std::unique_ptr<ByteSource> listing = openFileSource(name);
-    if (!listing || listing->length() == 0) {
+    InputOpening listing = openInputFile(name);
+    // Reading the text file as it grows would never end.
+    bool isTextFile = listing.source && !textFile.empty() && identityOf(textFile) == listing.identity;
+    if (!listing.source || listing.source->length() == 0 || isTextFile) {
       dialogue.say("WRONG FILE NAME -- TRY AGAIN");
       continue;
     }
-    start(std::move(listing), folderOf(findExistingPath(name).value_or(name)));
+    start(std::move(listing.source), folderOf(findExistingPath(name).value_or(name)));
     return;
   }
 }

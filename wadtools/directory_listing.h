@@ -16,8 +16,10 @@ namespace wadtools {
 // in bulk through a window, whatever its size.
 class DirectoryListingSource {
  public:
-  // The listing prompt; returns once a listing of length > 0 is open.
-  void open(Dialogue& dialogue);
+  // The listing prompt; returns once a listing of length > 0 is open. A
+  // listing that cannot be read, or that is the text file being written, is
+  // answered like an empty one.
+  void open(Dialogue& dialogue, const std::string& textFile = {});
   // Scans an already open listing; `listingFolder` is where its WADs are
   // looked for by their bare names.
   void start(std::unique_ptr<ByteSource> listing, std::string listingFolder);

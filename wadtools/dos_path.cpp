@@ -1,21 +1,45 @@
 #include "wadtools/dos_path.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string_view>
+#include <system_error>
 #include <vector>
-
-#include "wadtools/answer_parsing.h"
 
 
 namespace wadtools {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Letters a to z compared as A to Z, nothing else changed.
+int compareFolded(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); };
+  size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    if (fold(a[i]) != fold(b[i])) return fold(a[i]) < fold(b[i]) ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// A folder's entry names sorted case-insensitively, names equal but for case
+// in name order, so the first match does not depend on the disk.
+using FolderNames = std::vector<std::string>;
+
+// Every folder read in this pass, by its path as joined; a folder that could
+// not be read has no names.
+std::map<std::string, FolderNames>& folderCache() {
+  static std::map<std::string, FolderNames> cache;
+  return cache;
+}
+
+// An entry of that name is there (a dangling or looping link counts: opening
+// it then tells why it cannot be read).
 bool exists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
 }
 
 std::string join(const std::string& folder, const std::string& part) {
@@ -24,19 +48,31 @@ std::string join(const std::string& folder, const std::string& part) {
   return folder + "/" + part;
 }
 
-// The entry of `folder` spelled like `part` in any case; the first in name
-// order when several match, so the choice does not depend on the disk.
-std::optional<std::string> matchInFolder(const std::string& folder, const std::string& part) {
-  std::string wanted = upperCase(part);
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::vector<std::string> matches;
-  while (dirent* entry = ::readdir(dir)) {
-    if (upperCase(entry->d_name) == wanted) matches.emplace_back(entry->d_name);
+const FolderNames& namesIn(const std::string& folder) {
+  auto& cache = folderCache();
+  auto found = cache.find(folder);
+  if (found != cache.end()) return found->second;
+  FolderNames names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder.empty() ? "." : folder, error), end; !error && it != end;
+       it.increment(error)) {
+    names.push_back(it->path().filename().string());
   }
-  ::closedir(dir);
-  if (matches.empty()) return std::nullopt;
-  return *std::min_element(matches.begin(), matches.end());
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    int folded = compareFolded(a, b);
+    return folded != 0 ? folded < 0 : a < b;
+  });
+  names.shrink_to_fit();
+  return cache.emplace(folder, std::move(names)).first->second;
+}
+
+std::optional<std::string> matchInFolder(const std::string& folder, const std::string& part) {
+  const FolderNames& names = namesIn(folder);
+  auto found = std::lower_bound(names.begin(), names.end(), part, [](const std::string& name, const std::string& wanted) {
+    return compareFolded(name, wanted) < 0;
+  });
+  if (found == names.end() || compareFolded(*found, part) != 0) return std::nullopt;
+  return *found;
 }
 
 struct DosName {
@@ -44,12 +80,13 @@ struct DosName {
   std::vector<std::string> parts;  // folders, then the file's own name
 };
 
-DosName splitDosName(const std::string& name) {
-  std::string rest = name;
+DosName splitDosName(std::string rest) {
   if (rest.size() >= 2 && rest[1] == ':' && ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
     rest.erase(0, 2);
   }
-  std::replace(rest.begin(), rest.end(), '\\', '/');
+  for (char& c : rest) {
+    if (c == '\\') c = '/';
+  }
   DosName split;
   if (!rest.empty() && rest[0] == '/') split.root = "/";
   size_t start = 0;
@@ -69,7 +106,7 @@ std::optional<std::string> mapParts(const DosName& split, size_t count) {
     const std::string& part = split.parts[i];
     std::string exact = join(path, part);
     if (part == "." || part == ".." || exists(exact)) {
-      path = exact;
+      path = std::move(exact);
       continue;
     }
     std::optional<std::string> match = matchInFolder(path, part);
@@ -79,10 +116,12 @@ std::optional<std::string> mapParts(const DosName& split, size_t count) {
   return path;
 }
 
+bool holdsNul(const std::string& name) { return name.find('\0') != std::string::npos; }
+
 }  // namespace
 
 std::optional<std::string> findExistingPath(const std::string& name) {
-  if (name.empty()) return std::nullopt;
+  if (name.empty() || holdsNul(name)) return std::nullopt;
   if (exists(name)) return name;
   DosName split = splitDosName(name);
   if (split.parts.empty()) return std::nullopt;
@@ -90,6 +129,7 @@ std::optional<std::string> findExistingPath(const std::string& name) {
 }
 
 std::optional<std::string> pathForNewFile(const std::string& name) {
+  if (holdsNul(name)) return std::nullopt;
   if (std::optional<std::string> found = findExistingPath(name)) return found;
   DosName split = splitDosName(name);
   if (split.parts.empty()) return std::nullopt;
@@ -105,5 +145,7 @@ std::string folderOf(const std::string& name) {
   if (std::optional<std::string> found = findExistingPath(folder)) return *found;
   return folder;
 }
+
+void forgetFolders() { folderCache().clear(); }
 
 }  // namespace wadtools

@@ -9,6 +9,7 @@ namespace wadtools {
 // A name is used exactly as given when such a file exists; otherwise its
 // drive is dropped, "\" becomes "/", and each part of the path that does not
 // exist with that spelling is matched case-insensitively in its folder.
+// A name holding a NUL byte names no file.
 
 // The existing file a name stands for, or nothing.
 std::optional<std::string> findExistingPath(const std::string& name);
@@ -19,5 +20,9 @@ std::optional<std::string> pathForNewFile(const std::string& name);
 
 // The folder part of a name (up to its last separator), mapped; "." when none.
 std::string folderOf(const std::string& name);
+
+// Folders are read once for case-insensitive matching and their names kept;
+// a new pass forgets them, since files may have come and gone meanwhile.
+void forgetFolders();
 
 }  // namespace wadtools

@@ -16,7 +16,10 @@ class FatalError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// "cannot open NAME: reason" with the system's reason for errno value `error`.
+// "cannot open NAME: reason" with the system's reason for errno value `error`;
+// the name is cut and made safe for a terminal.
 FatalError fileError(const std::string& verb, const std::string& name, int error);
+// The same with a reason of the program's own.
+FatalError fileError(const std::string& verb, const std::string& name, const std::string& reason);
 
 }  // namespace wadtools

@@ -17,6 +17,8 @@ struct PassProgram {
   std::function<void(Dialogue&, bool typed)> beforeFirstWad;
   // The handlers for the walk; the text-file name is the current one.
   std::function<LumpHandlers(const std::string& textFile)> handlers;
+  // The choice of text file ends: a new one is about to be asked for.
+  std::function<void()> releaseTextFile;
 };
 
 // Runs passes until the program ends (ProgramEnd is thrown).

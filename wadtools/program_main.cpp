@@ -1,6 +1,7 @@
 #include "wadtools/program_main.h"
 
 #include <cctype>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -43,6 +44,8 @@ int programMain(int argc, char** argv, const ProgramInfo& info, const std::funct
     std::cerr << info.name << ": unexpected argument '" << argument << "' (the program takes none; try --help)\n";
     return 2;
   }
+  // A file-size limit is then an ordinary write failure, reported like any other.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Console> console = makeTerminalConsole();
   Dialogue dialogue(*console);
   // A FatalError is one kind of std::exception; both end the run alike.

@@ -1,16 +1,21 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "wadtools/report_target.h"
+
 namespace wadtools {
 
-// Appends fixed-width fields to a text file, one section per open and close.
-// The file only ever grows: every byte goes to its real end.
+// Lays down the fixed-width fields of report sections, one section per open
+// and close, and hands their bytes to a target.
 class ReportWriter {
  public:
-  ReportWriter() = default;
+  // Sections are appended to the text file named at open.
+  ReportWriter();
+  // Sections go to `target`, which outlives the writer.
+  explicit ReportWriter(ReportTarget& target);
   ReportWriter(const ReportWriter&) = delete;
   ReportWriter& operator=(const ReportWriter&) = delete;
   ~ReportWriter();
@@ -22,19 +27,18 @@ class ReportWriter {
   void writeText(std::string_view text);
   void endLine();
   void endParagraph();
-  // Writes what is buffered; the section is then complete in the file.
+  // Hands over what is buffered; the section is then whole in the target.
   void close();
-
-  uint64_t position() const { return position_; }
+  // The choice of text file has ended (a new one will be asked for).
+  void release();
 
  private:
-  void flush();
+  void handOver();
 
-  std::string path_;      // as typed
-  std::string resolved_;  // the file actually written
-  int fd_ = -1;
+  std::unique_ptr<ReportTarget> owned_;
+  ReportTarget* target_;
   std::string buffer_;
-  uint64_t position_ = 0;
+  bool inSection_ = false;
 };
 
 }  // namespace wadtools

@@ -3,6 +3,8 @@
 #include "wadtools/answer_parsing.h"
 #include "wadtools/errors.h"
 #include "wadtools/name_checks.h"
+#include "wadtools/name_cut.h"
+#include "wadtools/text_file_checks.h"
 
 namespace wadtools {
 
@@ -17,8 +19,8 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
   for (;;) {
     dialogue.say(banner);
     dialogue.say("");
-    dialogue.say(names.currentText);
-    dialogue.say(names.currentWad);
+    dialogue.say(cutName(names.currentText));
+    dialogue.say(cutName(names.currentWad));
     dialogue.say("");
     names.currentText = dialogue.ask("FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ");
     std::optional<std::string> problem = fileNameProblem(names.currentText, FileKind::text);
@@ -33,6 +35,12 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
       continue;
     }
     if (isAnswer(names.currentText, "QUIT")) throw ProgramEnd{};
+    // A WAD, a folder or an input is never written to, whatever its name.
+    if (TextFileRefusal refusal = textFileRefusal(names.currentText); refusal != TextFileRefusal::none) {
+      dialogue.say(refusalMessage(refusal));
+      dialogue.beep(kRefusalTone);
+      continue;
+    }
     return names.currentText;
   }
 }

@@ -1,6 +1,8 @@
 #include "wadtools/wad_examination.h"
 
+#include "wadtools/byte_source.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_reader.h"
@@ -14,16 +16,24 @@ namespace {
 constexpr Tone kMissingListedWadTone{200, 10};
 constexpr Tone kMissingTypedWadTone = kRefusalTone;
 
-// What follows a WAD that cannot be walked. For a damaged file the caller has
-// shown what is wrong; for a missing one the missing-file line is shown here.
-void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, bool damaged) {
+// What follows a WAD that cannot be walked: for a missing one the
+// missing-file line; a damaged or unreadable one has had its line shown.
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const std::string& cannotRead, bool damaged) {
   if (choice.listed) {
     dialogue.beep(kMissingListedWadTone);
-    if (!damaged) dialogue.say("MISSING FILE");
+    if (!cannotRead.empty()) {
+      dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + cannotRead);
+    } else if (!damaged) {
+      dialogue.say("MISSING FILE");
+    }
     dialogue.say("**LOADING NEXT FILE**");
   } else {
     dialogue.beep(kMissingTypedWadTone);
-    if (!damaged) dialogue.say("MISSPELLED OR MISSING FILE");
+    if (!cannotRead.empty()) {
+      dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + cannotRead);
+    } else if (!damaged) {
+      dialogue.say("MISSPELLED OR MISSING FILE");
+    }
     dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
   }
 }
@@ -34,25 +44,27 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
                       const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
-  uint64_t length = choice.nameCut ? 0 : reader.open(choice.path);
-  if (length == 0 && choice.listed && !choice.nameCut) {
+  InputOpening opening = choice.nameCut ? InputOpening{} : openInputFile(choice.path);
+  if (!opening.source && opening.cannotRead.empty() && choice.listed && !choice.nameCut) {
     // A listing's DOS folder rarely exists here: try the bare name beside the listing.
-    length = reader.open(choice.listingFolder + "/" + choice.displayName);
+    opening = openInputFile(choice.listingFolder + "/" + choice.displayName);
   }
+  uint64_t length = opening.source ? opening.source->length() : 0;
+  reader.openSource(std::move(opening.source));
   context.length = length;
   if (length == 0) {
     reader.close();
-    takeMissingPath(dialogue, choice, false);
+    takeMissingPath(dialogue, choice, opening.cannotRead, false);
     return ExamResult::missing;
   }
-  dialogue.say(context.displayName + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
+  dialogue.say(cutName(context.displayName) + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
   if (afterContainsLine) afterContainsLine();
   context.header = reader.readHeader();
   if (std::optional<std::string> damage = reader.damage(context.header)) {
     reader.close();
     context.resetPerWad();
     dialogue.say(*damage);
-    takeMissingPath(dialogue, choice, true);
+    takeMissingPath(dialogue, choice, {}, true);
     return ExamResult::missing;
   }
   reader.walk(context, handlers);

@@ -205,6 +205,8 @@ TEST_F(ThingsSectionTest, SkillLinesOfEachClassChoice) {
   };
   for (const SkillCase& c : cases) {
     options(1, c.classChoice, 0, c.skillChoice);
+    // A new file for each case: the choice of text file starts again.
+    writer.release();
     std::filesystem::remove(report);
     console.transcript.clear();
     context.firstMap = false;
@@ -226,6 +228,8 @@ TEST_F(ThingsSectionTest, MarkersOfModeAndOwnClass) {
                               {2, 1, "* $ MYMAPS.WAD"}};
   for (const MarkerCase& c : cases) {
     options(c.playerMode, 6, c.myClass, 1);
+    // A new file for each case: the choice of text file starts again.
+    writer.release();
     std::filesystem::remove(report);
     console.transcript.clear();
     context.firstMap = false;
@@ -251,6 +255,8 @@ TEST_F(ThingsSectionTest, MapLabels) {
   options(0, 0, 0, 1);
   for (const LabelCase& c : cases) {
     context.marker = c.marker;
+    // A new file for each case: the choice of text file starts again.
+    writer.release();
     std::filesystem::remove(report);
     console.transcript.clear();
     context.firstMap = false;

@@ -131,19 +131,19 @@ TEST(LumpsiftFlow, TextFileThatCannotBeWrittenEndsWithStatusOne) {
   }
 }
 
-TEST(LumpsiftFlow, EarlierCopiesStayWholeWhenALaterWriteFails) {
+TEST(LumpsiftFlow, ASizeLimitLeavesOnlyWholeCopies) {
   TempDir dir;
   const std::string filler(1000, '#');
   WadBuilder().add("MAPINFO", filler).add("MAPINFO2", "map 2\r\n").writeTo(dir.file("TWO.WAD"));
-  // Room for the first copy (13 + 1000 + 8 bytes) and five bytes of the second. The
-  // limit holds for the screen transcript too, hence a first copy longer than it.
+  // Room for the first copy (13 + 1000 + 8 bytes) and five bytes of the second.
   RunResult run = runProgram(LUMPSIFT_PATH, dir.path(), lines({"mi.txt", "n", "two.wad", "n"}), {}, 1021 + 5);
+  EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "LUMPSIFT: cannot write mi.txt: File too large\n");
   EXPECT_EQ(run.out, typedWadOpening("mi.txt", "two.wad") +
                          "TWO.WAD contains 1051 bytes.\n"
                          "MAPINFO \n");
-  EXPECT_EQ(readFile(dir.file("mi.txt")), mapInfoCopy("TWO.WAD", filler) + "TWO.W");
+  EXPECT_EQ(readFile(dir.file("mi.txt")), mapInfoCopy("TWO.WAD", filler));
 }
 
 TEST(LumpsiftFlow, CommandLine) {

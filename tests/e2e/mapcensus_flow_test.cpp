@@ -217,7 +217,7 @@ TEST(MapcensusFlow, TextFileThatCannotBeWrittenEndsWithStatusOne) {
   }
 }
 
-TEST(MapcensusFlow, EarlierSectionsStayWholeWhenALaterWriteFails) {
+TEST(MapcensusFlow, ASizeLimitLeavesOnlyWholeSections) {
   TempDir dir;
   WadBuilder()
       .add("MAP01", "")
@@ -231,12 +231,15 @@ TEST(MapcensusFlow, EarlierSectionsStayWholeWhenALaterWriteFails) {
   // Room for the earlier bytes, the first REJECT line and part of the second.
   RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), lines({"r.txt", "n", "two.wad", "c", "fc", "c", "1", "n"}), {},
                              13 + 27 + 10);
+  // Not killed by the limit: an ordinary write failure, with the screen kept.
+  EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "MAPCENSUS: cannot write r.txt: File too large\n");
+  EXPECT_TRUE(run.out.ends_with("TWO.WAD contains 156 bytes.\nMAP01   \nREJECT  \nBEHAVIOR\nMAP02   \n")) << run.out;
+  // The cut second line is taken back; the earlier run's bytes stay.
   EXPECT_EQ(readFile(dir.file("r.txt")),
             "EARLIER RUN\r\n"
-            "REJECT HAS  16     BYTES \r\n"
-            "REJECT HAS");
+            "REJECT HAS  16     BYTES \r\n");
 }
 
 TEST(MapcensusFlow, CommandLine) {

@@ -57,6 +57,8 @@ TEST_F(DosPath, FindsAnExistingFileExactlyFirstThenByItsDosForm) {
       {dos("nope\\Hexen.WAD"), std::nullopt},
       {at("MAPS/none.wad"), std::nullopt},
       {"", std::nullopt},
+      // The system would take the name only up to its NUL.
+      {at("MAPS/Hexen.WAD") + std::string("\0x", 2), std::nullopt},
   };
   for (const auto& [name, found] : cases) EXPECT_EQ(wadtools::findExistingPath(name), found) << name;
 }
@@ -72,6 +74,26 @@ TEST_F(DosPath, ANewFileKeepsItsTypedNameInTheMappedFolder) {
   };
   for (const auto& [name, path] : cases) EXPECT_EQ(wadtools::pathForNewFile(name), path) << name;
   EXPECT_FALSE(std::filesystem::exists(at("Reports/New.Txt")));
+}
+
+// A listing of many names in another case reads their folder once, not once a name.
+TEST_F(DosPath, AFolderIsReadOncePerPass) {
+  wadtools::forgetFolders();
+  EXPECT_EQ(wadtools::findExistingPath(at("case/later.wad")), std::nullopt);
+  writeFile(at("CASE/LATER.WAD"), "later");
+  EXPECT_EQ(wadtools::findExistingPath(at("case/later.wad")), std::nullopt);
+  // An exact name is looked up as it is, whatever was read.
+  EXPECT_EQ(wadtools::findExistingPath(at("CASE/LATER.WAD")), at("CASE/LATER.WAD"));
+  wadtools::forgetFolders();
+  EXPECT_EQ(wadtools::findExistingPath(at("case/later.wad")), at("CASE/LATER.WAD"));
+}
+
+// A link that leads nowhere is still there: opening it tells why it cannot be read.
+TEST_F(DosPath, ABrokenOrLoopingLinkIsFound) {
+  std::filesystem::create_symlink("LOOP.WAD", at("MAPS/LOOP.WAD"));
+  std::filesystem::create_symlink("GONE.WAD", at("MAPS/DANGLING.WAD"));
+  EXPECT_EQ(wadtools::findExistingPath(dos("maps/loop.wad")), at("MAPS/LOOP.WAD"));
+  EXPECT_EQ(wadtools::findExistingPath(at("MAPS/DANGLING.WAD")), at("MAPS/DANGLING.WAD"));
 }
 
 TEST_F(DosPath, FolderOfANameIsItsMappedFolder) {

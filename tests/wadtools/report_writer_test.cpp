@@ -1,15 +1,19 @@
 #include "wadtools/report_writer.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "tests/support/program_run.h"
 #include "wadtools/errors.h"
 #include "wadtools/number_text.h"
+#include "wadtools/report_target.h"
 
 namespace {
 
@@ -23,21 +27,17 @@ TEST(ReportWriter, FieldsAreCutOrFilledToTheirWidth) {
   TempDir folder;
   ReportWriter writer;
   writer.open(folder.file("R.TXT"));
-  EXPECT_EQ(writer.position(), 0u);
   writer.writeField("EXITS :", 7);
   writer.writeField(wadtools::numberText(1234), 4);
   writer.writeField(wadtools::numberText(7), 4);
   writer.writeField("", 5);
   writer.writeField("MAPINFO lump and more", 13);
-  uint64_t beforeEmpty = writer.position();
   writer.writeText("");
-  EXPECT_EQ(writer.position(), beforeEmpty);
   writer.writeText("\0\xFF\r\x1B"s);
   writer.endLine();
   writer.writeText("x");
   writer.endParagraph();
   const std::string expected = "EXITS : 123 7       MAPINFO lump \0\xFF\r\x1B\r\nx\r\n\r\n"s;
-  EXPECT_EQ(writer.position(), expected.size());
   writer.close();
   EXPECT_EQ(readFile(folder.file("R.TXT")), expected);
 }
@@ -48,12 +48,10 @@ TEST(ReportWriter, AppendsAfterWhatTheFileHolds) {
   writeFile(path, "last line without end");
   ReportWriter writer;
   writer.open(path);
-  EXPECT_EQ(writer.position(), 21u);
   writer.writeText("MORE");
   writer.endLine();
   writer.close();
   writer.open(path);
-  EXPECT_EQ(writer.position(), 27u);
   writer.writeText("NEXT");
   writer.endParagraph();
   writer.close();
@@ -110,6 +108,45 @@ TEST(ReportWriter, FindsTheFileAsTheUserTypedItOnDos) {
             2);
 }
 
+// Keeps what the writer hands over, as a trace of calls.
+class RecordingTarget : public wadtools::ReportTarget {
+ public:
+  void beginSection(const std::string& path) override { trace += "begin " + path + "|"; }
+  void append(std::string_view bytes) override {
+    largestPiece = std::max(largestPiece, bytes.size());
+    received.append(bytes);
+  }
+  void endSection() override { trace += "end " + std::to_string(received.size()) + "|"; }
+  void release() override { trace += "release|"; }
+
+  std::string trace;
+  std::string received;
+  size_t largestPiece = 0;
+};
+
+TEST(ReportWriter, HandsEachSectionToItsTargetInBoundedPieces) {
+  RecordingTarget target;
+  ReportWriter writer(target);
+  writer.open("A.TXT");
+  writer.writeField("REJECT", 7);
+  writer.endLine();
+  writer.close();
+  writer.open("A.TXT");
+  writer.close();
+  EXPECT_EQ(target.trace, "begin A.TXT|end 9|begin A.TXT|end 9|");
+  EXPECT_EQ(target.received, "REJECT \r\n");
+
+  const std::string huge(3 * 1024 * 1024 + 17, 'x');
+  writer.open("B.TXT");
+  writer.writeText(huge);
+  writer.endParagraph();
+  writer.release();
+  EXPECT_EQ(target.received, "REJECT \r\n" + huge + "\r\n\r\n");
+  EXPECT_LE(target.largestPiece, 1024u * 1024u);
+  EXPECT_EQ(target.trace, "begin A.TXT|end 9|begin A.TXT|end 9|begin B.TXT|end " +
+                              std::to_string(target.received.size()) + "|release|");
+}
+
 TEST(ReportWriter, AFileThatCannotBeOpenedOrWrittenIsFatal) {
   TempDir folder;
   ReportWriter missing;
@@ -130,6 +167,32 @@ TEST(ReportWriter, AFileThatCannotBeOpenedOrWrittenIsFatal) {
   full.writeText("REJECT");
   full.endLine();
   EXPECT_THROW(full.close(), wadtools::FatalError);
+}
+
+// What the text-file question refuses is refused again at the open, since
+// the file may have changed meanwhile; a FIFO is refused without waiting.
+TEST(ReportWriter, AWadAFolderOrAFifoIsNeverOpenedForWriting) {
+  TempDir folder;
+  const std::string wad = "PWAD\0\0\0\0\x0c\0\0\0"s;
+  writeFile(folder.file("WAD.TXT"), wad);
+  std::filesystem::create_directory(folder.file("SUB.TXT"));
+  ASSERT_EQ(::mkfifo(folder.file("PIPE.TXT").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"WAD.TXT", "a WAD file, never written to"},
+      {"sub.txt", "not a plain file"},
+      {"PIPE.TXT", "not a plain file"},
+      {"R.TXT\\", "not a usable file name"},
+  };
+  for (const auto& [name, reason] : cases) {
+    ReportWriter writer;
+    try {
+      writer.open(folder.file(name));
+      ADD_FAILURE() << "opened " << name;
+    } catch (const wadtools::FatalError& error) {
+      EXPECT_EQ(error.what(), "cannot open " + folder.file(name) + ": " + reason);
+    }
+  }
+  EXPECT_EQ(readFile(folder.file("WAD.TXT")), wad);
 }
 
 }  // namespace
