@@ -4,8 +4,8 @@
 // up to the break, after a warning.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/map_records.h"
@@ -70,17 +70,32 @@ std::string scoutScreenOf(const std::string& wadBytes, const std::string& wadNam
   return contains == std::string::npos ? "" : run.out.substr(contains);
 }
 
-// The screen without MAPSCOUT's directory lines (offset, size and name),
-// which differ between the two forms of a map.
+// MAPSCOUT's directory line of an entry: " offset    size   NAME    ".
+bool isDirectoryLine(std::string_view line) {
+  auto number = [&line] {
+    size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+    line.remove_prefix(digits);
+    return digits > 0;
+  };
+  auto blanks = [&line](std::string_view text) {
+    if (!line.starts_with(text)) return false;
+    line.remove_prefix(text.size());
+    return true;
+  };
+  return blanks(" ") && number() && blanks("    ") && number() && blanks("   ") && line.size() == 9 &&
+         line.ends_with('\n');
+}
+
+// The screen without MAPSCOUT's directory lines, which differ between the two forms of a map.
 std::string withoutDirectoryLines(const std::string& screen) {
-  static const std::regex kDirectoryLine("^ -?[0-9]+  +-?[0-9]+  +.{8}\n");
   std::string kept;
   size_t start = 0;
   while (start < screen.size()) {
     size_t end = screen.find('\n', start);
     end = end == std::string::npos ? screen.size() : end + 1;
-    std::string line = screen.substr(start, end - start);
-    if (!std::regex_match(line, kDirectoryLine)) kept += line;
+    std::string_view line(screen.data() + start, end - start);
+    if (!isDirectoryLine(line)) kept += line;
     start = end;
   }
   return kept;
