@@ -32,7 +32,8 @@ wadtools::WadChoice askViewerWadName(Dialogue& dialogue, wadtools::PassNames& na
     dialogue.say("");
     dialogue.say(wadtools::cutName(names.currentWad));
     dialogue.say("");
-    if (auto choice = wadtools::takeWadAnswer(dialogue, names, dialogue.ask("WAD File to be examined (.WAD): "))) {
+    if (auto choice =
+            wadtools::takeWadAnswer(dialogue, names, dialogue.askFileName("WAD File to be examined (.WAD): "))) {
       return *choice;
     }
   }

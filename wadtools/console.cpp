@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "wadtools/name_cut.h"
+#include "wadtools/line_editing_console.h"
 
 namespace wadtools {
 
@@ -62,7 +63,11 @@ class TerminalConsole : public Console {
     int last = 0;
     for (int c = in->sbumpc(); c != '\n'; c = in->sbumpc()) {
       if (c == std::char_traits<char>::eof()) {
-        if (length == 0) return std::nullopt;
+        if (length == 0) {
+          // At a terminal the shell's prompt then starts on a line of its own.
+          if (inputIsTerminal_ && outputIsTerminal_) std::cout << '\n';
+          return std::nullopt;
+        }
         break;
       }
       if (line.size() <= kLongestLine) line += static_cast<char>(c);
@@ -87,7 +92,12 @@ class TerminalConsole : public Console {
 
 }  // namespace
 
-std::unique_ptr<Console> makeTerminalConsole() { return std::make_unique<TerminalConsole>(); }
+std::unique_ptr<Console> makeTerminalConsole() {
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+    if (std::unique_ptr<Console> editing = makeLineEditingConsole()) return editing;
+  }
+  return std::make_unique<TerminalConsole>();
+}
 
 std::string screenSafe(std::string_view bytes) {
   std::string out;

@@ -25,10 +25,14 @@ class Console {
   // line longer than kLongestLine may come back cut to kLongestLine + 1
   // bytes: it is refused whole anyway.
   virtual std::optional<std::string> readLine() = 0;
+  // The same for an answer that names a file, where a line editor completes
+  // file names.
+  virtual std::optional<std::string> readFileNameLine() { return readLine(); }
 };
 
 // Standard input and output. When input is not a terminal each line read is
-// echoed, so a transcript reads like the screen would.
+// echoed, so a transcript reads like the screen would; when input and output
+// are both terminals, lines are read with a line editor.
 std::unique_ptr<Console> makeTerminalConsole();
 
 // Text from a WAD or a listing can hold any byte: control characters, C1

@@ -65,25 +65,29 @@ void Dialogue::beep(Tone tone) {
   console_.tone(tone.hertz, tone.ticks);
 }
 
-std::string Dialogue::readAnswerLine(std::string_view prompt) {
+std::string Dialogue::readAnswerLine(std::string_view prompt, bool fileName) {
   sayInline(prompt);
   sayInline("? ");
   flush();
-  std::optional<std::string> line = console_.readLine();
+  std::optional<std::string> line = fileName ? console_.readFileNameLine() : console_.readLine();
   column_ = 1;
   if (!line) throw ProgramEnd{};
   return *line;
 }
 
-std::string Dialogue::ask(std::string_view prompt) {
+std::string Dialogue::askValue(std::string_view prompt, bool fileName) {
   for (;;) {
-    std::string line = readAnswerLine(prompt);
+    std::string line = readAnswerLine(prompt, fileName);
     if (line.size() <= kLongestLine) {
       if (std::optional<std::string> value = parseAnswer(line)) return *value;
     }
     say("Redo from start");
   }
 }
+
+std::string Dialogue::ask(std::string_view prompt) { return askValue(prompt, false); }
+
+std::string Dialogue::askFileName(std::string_view prompt) { return askValue(prompt, true); }
 
 int16_t Dialogue::askNumber(std::string_view prompt) {
   for (;;) {

@@ -35,6 +35,8 @@ class Dialogue {
   // Shows the prompt with "? " and reads one value; repeats on "Redo from start".
   // The end of input ends the program.
   std::string ask(std::string_view prompt);
+  // The same for an answer that names a file.
+  std::string askFileName(std::string_view prompt);
   // A signed 16-bit number, rounded half to even; "Overflow" outside its range.
   int16_t askNumber(std::string_view prompt);
   void beep(Tone tone);
@@ -43,7 +45,8 @@ class Dialogue {
   void flush();
 
  private:
-  std::string readAnswerLine(std::string_view prompt);
+  std::string askValue(std::string_view prompt, bool fileName);
+  std::string readAnswerLine(std::string_view prompt, bool fileName = false);
   void show(std::string_view text);
 
   Console& console_;

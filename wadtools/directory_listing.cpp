@@ -21,7 +21,7 @@ bool endsWithWad(const std::string& word) { return word.size() >= 4 && word.comp
 void DirectoryListingSource::open(Dialogue& dialogue, const std::string& textFile) {
   for (;;) {
     dialogue.say("");
-    std::string name = dialogue.ask("NAME OF DIR /W > *.* FILE");
+    std::string name = dialogue.askFileName("NAME OF DIR /W > *.* FILE");
     if (isAnswer(name, "QUIT")) throw ProgramEnd{};
     if (std::optional<std::string> problem = fileNameProblem(name, FileKind::directory)) {
       dialogue.say(*problem);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -46,17 +47,21 @@ int programMain(int argc, char** argv, const ProgramInfo& info, const std::funct
   }
   // A file-size limit is then an ordinary write failure, reported like any other.
   std::signal(SIGXFSZ, SIG_IGN);
-  std::unique_ptr<Console> console = makeTerminalConsole();
-  Dialogue dialogue(*console);
   // A FatalError is one kind of std::exception; both end the run alike.
   std::optional<std::string> failure;
-  try {
-    run(dialogue);
-  } catch (const ProgramEnd&) {
-  } catch (const std::exception& error) {
-    failure = error.what();
+  {
+    std::unique_ptr<Console> console = makeTerminalConsole();
+    Dialogue dialogue(*console);
+    try {
+      run(dialogue);
+    } catch (const ProgramEnd&) {
+    } catch (const std::exception& error) {
+      failure = error.what();
+    }
+    // The dialogue and then the console end here, so all that was shown
+    // (a line editor holds back the line of a prompt) is out before a
+    // failure is told.
   }
-  dialogue.flush();
   std::cout.flush();
   if (!failure) return 0;
   std::cerr << info.name << ": " << *failure << "\n";

@@ -22,7 +22,7 @@ std::string askTextFileName(Dialogue& dialogue, PassNames& names, std::string_vi
     dialogue.say(cutName(names.currentText));
     dialogue.say(cutName(names.currentWad));
     dialogue.say("");
-    names.currentText = dialogue.ask("FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ");
+    names.currentText = dialogue.askFileName("FILE NAME OF TEXT FILE TO BE GENERATED (.TXT): ");
     std::optional<std::string> problem = fileNameProblem(names.currentText, FileKind::text);
     if (!problem && isAnswer(names.currentText, "SAME")) {
       names.currentText = names.previousText;
@@ -61,7 +61,7 @@ std::optional<WadChoice> takeWadAnswer(Dialogue& dialogue, PassNames& names, std
 WadChoice askWadName(Dialogue& dialogue, PassNames& names) {
   for (;;) {
     dialogue.say("");
-    if (auto choice = takeWadAnswer(dialogue, names, dialogue.ask("File to be examined (.WAD): "))) return *choice;
+    if (auto choice = takeWadAnswer(dialogue, names, dialogue.askFileName("File to be examined (.WAD): "))) return *choice;
   }
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/read_marking_console.h"
 #include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
 #include "wadtools/errors.h"
@@ -56,6 +58,15 @@ TEST(ViewerPrompts, QuitAndEndOfInputEndTheProgram) {
   ScriptedConsole console({"go"});
   wadtools::Dialogue dialogue(console);
   EXPECT_NO_THROW(viewer::viewerPause(dialogue));
+}
+
+TEST(AskViewerWadName, ReadsAFileName) {
+  testing_support::ReadMarkingConsole console({"a.wad"});
+  wadtools::Dialogue dialogue(console);
+  wadtools::PassNames names;
+  viewer::askViewerWadName(dialogue, names);
+  EXPECT_EQ(testing_support::promptsReadingFileNames(console.transcript),
+            (std::map<std::string, bool>{{"WAD File to be examined (.WAD): ", true}}));
 }
 
 }  // namespace
