@@ -1,6 +1,7 @@
 #include "census/line_census.h"
 
 #include "census/lump_records.h"
+#include "census/special_kinds.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_reader.h"
 
@@ -8,25 +9,8 @@ namespace census {
 
 namespace {
 
-constexpr uint8_t kLockedDoorSpecial = 13;
-
 constexpr std::array<std::string_view, kKeyCount + 1> kKeyTexts = {"",   " S", " C", " A", " F", " E",
                                                                    " D", " V", " R", " W", " P", " T"};
-
-// What a line special counts, looked up in one step per line.
-enum class LineKind : uint8_t { none, exit, end, crusher, teleporter, lockedDoor };
-
-constexpr std::array<LineKind, 256> buildLineKinds() {
-  std::array<LineKind, 256> kinds{};
-  kinds[74] = LineKind::exit;
-  kinds[75] = LineKind::end;
-  for (uint8_t special : {28, 42, 43, 44, 45, 46, 94}) kinds[special] = LineKind::crusher;
-  kinds[70] = kinds[71] = LineKind::teleporter;
-  kinds[kLockedDoorSpecial] = LineKind::lockedDoor;
-  return kinds;
-}
-
-constexpr std::array<LineKind, 256> kLineKinds = buildLineKinds();
 
 }  // namespace
 
@@ -42,10 +26,10 @@ void LineCensus::beginLinedefs() {
 
 void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
   // Counted by kind without a branch per line: most lines have no special.
-  LineKind kind = kLineKinds[special];
+  LineKind kind = lineKindOf(special);
   ++(this->*kKindCounts[static_cast<size_t>(kind)]);
-  if (kind == LineKind::lockedDoor && fourthArgument >= 1 && fourthArgument <= kKeyCount) {
-    lockedKeys[fourthArgument] = true;
+  if (kind == LineKind::lockedDoor) {
+    if (int key = lockedKeyOf(fourthArgument)) lockedKeys[static_cast<size_t>(key)] = true;
   }
 }
 

@@ -5,12 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "census/special_kinds.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
 
 namespace census {
-
-inline constexpr int kKeyCount = 11;
 
 // What a map's lines and sectors offer besides things. Every line and sector
 // counts, whatever the examination options; each scan starts from zero.
@@ -32,7 +31,7 @@ struct LineCensus {
   void addLinedef(uint8_t special, uint8_t fourthArgument);
   void beginSectors() { movers = 0; }
   // A sector's special: only its low byte is tested.
-  void addSector(uint8_t specialLowByte) { movers += specialLowByte > 200 && specialLowByte < 225; }
+  void addSector(uint8_t specialLowByte) { movers += isMoverSpecial(specialLowByte); }
 
   // Counts the 16-byte linedef records of the lump, a trailing partial one
   // included as far as its bytes lie inside the lump.

@@ -1,4 +1,4 @@
-// Writes the bundled samples: HEXSAMPL.WAD, HEXSMALL.WAD and SAMPLES.DIR.
+// Writes the bundled samples: HEXSAMPL.WAD, HEXSMALL.WAD, HEXKEEP.WAD and SAMPLES.DIR.
 // Usage: make_samples FOLDER. The output is the same bytes on every run.
 
 #include <cstdint>
@@ -12,8 +12,11 @@
 
 #include "tools/wad_builder.h"
 #include "tools/wad_builder_listing.h"
+#include "tools/wad_builder_sketch.h"
 
 using wadbuilder::Linedef;
+using wadbuilder::MapSketch;
+using wadbuilder::Point;
 using wadbuilder::Sector;
 using wadbuilder::Thing;
 using wadbuilder::WadBuilder;
@@ -283,6 +286,91 @@ std::string smallWad() {
   return wad.bytes();
 }
 
+// A thing at a chosen spot.
+Thing placed(uint16_t type, int16_t x, int16_t y, uint16_t flags) {
+  Thing t;
+  t.x = x;
+  t.y = y;
+  t.type = type;
+  t.flags = flags;
+  return t;
+}
+
+// A small keep with real rooms, for the map pictures: a hall with the starts,
+// an exit room to the east, a lift (a moving floor) to the north behind a
+// fire-locked door, a steel-locked door to a west room with a teleporter pad,
+// and a crusher room to the south with the game's end.
+std::string keepWad() {
+  constexpr uint8_t crusher = 42;
+  constexpr uint8_t teleport = 70;
+  constexpr uint16_t moverScrollNorth = 201;
+  auto room = [](uint16_t special = 0) {
+    Sector s;
+    s.special = special;
+    return s;
+  };
+  MapSketch sketch;
+  sketch.sector(room(), {{0, 0}, {0, 256}, {0, 512}, {0, 768}, {384, 768}, {640, 768}, {1024, 768}, {1024, 512},
+                         {1024, 256}, {1024, 0}, {768, 0}, {256, 0}});
+  sketch.sector(room(), {{1024, 128}, {1024, 256}, {1024, 512}, {1024, 640}, {1536, 640}, {1536, 448},
+                         {1536, 320}, {1536, 128}});
+  sketch.sector(room(moverScrollNorth), {{384, 768}, {384, 1024}, {640, 1024}, {640, 768}});
+  sketch.sector(room(), {{384, 1024}, {384, 1280}, {640, 1280}, {640, 1024}});
+  sketch.sector(room(), {{-64, 256}, {-64, 512}, {0, 512}, {0, 256}});
+  sketch.sector(room(), {{-576, 128}, {-576, 640}, {-64, 640}, {-64, 512}, {-64, 256}, {-64, 128}},
+                {{{-384, 320}, {-256, 320}, {-256, 448}, {-384, 448}}});
+  sketch.sector(room(), {{-384, 320}, {-384, 448}, {-256, 448}, {-256, 320}});
+  sketch.sector(room(), {{256, -384}, {256, 0}, {768, 0}, {768, -384}, {576, -384}, {448, -384}});
+
+  sketch.special({1536, 448}, {1536, 320}, exitMap, {2, 0, 0, 0, 0});
+  sketch.special({384, 1024}, {640, 1024}, lockedDoor, {3, 16, 150, 4, 0});
+  sketch.special({0, 256}, {0, 512}, lockedDoor, {5, 16, 150, 1, 0});
+  for (auto [a, b] : {std::pair<Point, Point>{{-384, 320}, {-384, 448}}, {{-384, 448}, {-256, 448}},
+                      {{-256, 448}, {-256, 320}}, {{-256, 320}, {-384, 320}}}) {
+    sketch.special(a, b, teleport, {1, 0, 0, 0, 0});
+  }
+  sketch.special({256, 0}, {768, 0}, crusher, {7, 8, 10, 0, 0});
+  sketch.special({576, -384}, {448, -384}, endGame);
+
+  std::vector<Thing> things = {
+      placed(1, 128, 128, everywhere),
+      placed(2, 192, 128, coop | allClasses | allSkills),
+      placed(3, 128, 192, coop | allClasses | allSkills),
+      placed(4, 192, 192, coop | allClasses | allSkills),
+      placed(11, 896, 640, deathmatch | allClasses | allSkills),
+      // Ettins that thicken with the skill.
+      placed(10030, 600, 400, everywhere),
+      placed(10030, 700, 520, allModes | allClasses | 0x0006),
+      placed(10030, 820, 300, allModes | allClasses | 0x0004),
+      placed(10030, 460, 560, allModes | allClasses | 0x0004),
+      placed(107, 1300, 260, everywhere),
+      placed(107, 1300, 520, allModes | allClasses | 0x0006),
+      placed(10060, -400, 200, everywhere),
+      placed(10060, -160, 580, allModes | allClasses | 0x0006),
+      placed(8020, 512, 900, everywhere),
+      placed(31, 512, -200, allModes | allClasses | 0x0004),
+      placed(34, 350, -300, allModes | allClasses | 0x0006),
+      placed(122, 300, 600, everywhere),
+      placed(124, 700, 660, everywhere),
+      placed(122, -500, 560, everywhere),
+      placed(8010, 1420, 560, allModes | fighter | allSkills),
+      placed(81, 900, 100, everywhere),
+      placed(81, 950, 100, allModes | allClasses | 0x0003),
+      placed(82, -500, 200, everywhere),
+      placed(8005, 1440, 200, allModes | allClasses | allSkills),
+      placed(32, 512, 1150, everywhere),
+      placed(9002, 600, 1180, everywhere),
+      placed(8104, 420, 1180, everywhere),
+      placed(8030, 400, -300, everywhere),
+      placed(8033, -500, 400, everywhere),
+      // A decoration: not in the catalogue, so not drawn.
+      placed(140, 512, 384, everywhere),
+  };
+  WadBuilder wad;
+  sketch.addTo(wad, "MAP01", things);
+  return wad.bytes();
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -310,6 +398,7 @@ int main(int argc, char** argv) {
         41'680'896);
     writeFile(folder + "/HEXSAMPL.WAD", sample);
     writeFile(folder + "/HEXSMALL.WAD", small);
+    writeFile(folder + "/HEXKEEP.WAD", keepWad());
     writeFile(folder + "/SAMPLES.DIR", listing);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_samples: %s\n", e.what());

@@ -1,0 +1,73 @@
+// Random bytes as a map's lumps, read into geometry and drawn onto a
+// recording canvas; or as a whole WAD walked for its maps. Nothing may crash,
+// and every shape must land on finite coordinates.
+// Built by hand: clang++ -std=c++20 -fsanitize=fuzzer,address -I. fuzz/picture_fuzz.cpp
+//   pictures/map_geometry.cpp pictures/map_picture.cpp pictures/map_collector.cpp pictures/palette.cpp
+//   pictures/picture_texts.cpp census/*.cpp wadtools/*.cpp -lzip
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/map_collector.h"
+#include "pictures/map_picture.h"
+#include "pictures/recording_canvas.h"
+
+namespace {
+
+void requireFinite(pictures::Point p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) __builtin_trap();
+}
+
+void draw(const pictures::MapGeometry& map, const census::ExaminationOptions& options) {
+  for (int group = 1; group <= 3; ++group) {
+    pictures::RecordingCanvas canvas;
+    pictures::DrawnCounts drawn = pictures::drawMapPicture(canvas, map, {"FUZZ.WAD", "MAP01", options, group});
+    for (const auto& line : canvas.lines) {
+      requireFinite(line.from);
+      requireFinite(line.to);
+    }
+    for (const auto& symbol : canvas.symbols) requireFinite(symbol.at);
+    uint32_t rows = 0;
+    for (uint32_t n : drawn.rows) rows += n;
+    if (rows != canvas.symbols.size()) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzedDataProvider input(data, size);
+  census::ExaminationOptions options;
+  options.playerMode = input.ConsumeIntegralInRange(0, 2);
+  options.classChoice = input.ConsumeIntegralInRange(0, 6);
+  options.myClass = input.ConsumeIntegralInRange(0, 2);
+  options.skillChoice = static_cast<int16_t>(input.ConsumeIntegralInRange(1, 7));
+
+  if (input.ConsumeBool()) {
+    std::string wad = input.ConsumeRemainingBytesAsString();
+    wadtools::WadReader reader;
+    wadtools::WadContext context;
+    reader.openSource(wadtools::makeMemorySource(wad));
+    context.header = reader.readHeader();
+    if (reader.damage(context.header)) return 0;
+    pictures::collectMaps(reader, context, options, [&](pictures::CollectedMap& map) { draw(map.geometry, options); });
+    return 0;
+  }
+
+  using Read = void (*)(pictures::MapGeometry&, std::span<const uint8_t>);
+  const Read readers[] = {pictures::readThings, pictures::readLinedefs, pictures::readSidedefs,
+                          pictures::readVertexes, pictures::readSectors};
+  pictures::MapGeometry map;
+  for (Read read : readers) {
+    if (!input.ConsumeBool()) continue;
+    std::vector<uint8_t> lump = input.ConsumeBytes<uint8_t>(input.ConsumeIntegralInRange<size_t>(0, 4096));
+    read(map, lump);
+  }
+  pictures::noteMissingParts(map);
+  draw(map, options);
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pictures/canvas.h"
+
+namespace pictures {
+
+enum class PictureFormat { svg, png };
+
+// ".svg" or ".png".
+std::string_view extensionOf(PictureFormat format);
+
+// The bytes of a picture file of the given size in pixels, drawn by `draw`
+// through cairo: one drawing code for both formats. Throws
+// std::runtime_error when cairo fails.
+std::string renderPicture(PictureFormat format, double width, double height,
+                          const std::function<void(Canvas&)>& draw);
+
+}  // namespace pictures

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "census/examination_options.h"
+#include "census/line_census.h"
+
+namespace pictures {
+
+// One picture of the index and the census's numbers for its map and group.
+struct IndexEntry {
+  std::string fileName;
+  std::string wadName;
+  std::string mapName;
+  int group = 1;
+  std::array<uint32_t, 6> rows{};  // things by catalogue row
+  int64_t health = 0;
+  int64_t armor = 0;
+  bool hasLines = false;  // the map had a LINEDEFS lump
+  bool hasSectors = false;
+  census::LineCensus lines;
+  std::vector<std::string> notes;
+};
+
+// Text made safe inside HTML, also in attribute values; bytes that are not
+// printable ASCII become "?", since the files say nothing of their encoding.
+std::string htmlEscaped(std::string_view text);
+// A file name made safe as a relative URL: every byte but letters, digits
+// and "-._~" percent-encoded.
+std::string urlEncoded(std::string_view fileName);
+
+// index.html: every picture in a grid, its census numbers beside it.
+std::string indexHtml(const census::ExaminationOptions& options, std::span<const IndexEntry> entries);
+
+}  // namespace pictures

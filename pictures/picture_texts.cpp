@@ -1,0 +1,51 @@
+#include "pictures/picture_texts.h"
+
+#include <array>
+#include <span>
+
+#include "census/census_screen.h"
+
+namespace pictures {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kModeNames = {"Single player", "Cooperative", "Deathmatch"};
+constexpr std::array<std::string_view, 3> kClassNames = {"Fighter", "Cleric", "Mage"};
+constexpr std::array<std::string_view, 6> kRowNames = {"Starts", "Monsters", "Ammunition", "Other", "Items", "Keys"};
+
+std::string_view nameIn(std::span<const std::string_view> names, int index) {
+  return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : "?";
+}
+
+}  // namespace
+
+std::string printableText(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown) {
+    if (c < 0x20 || c > 0x7E) c = '?';
+  }
+  return shown;
+}
+
+std::string optionsText(const census::ExaminationOptions& options) {
+  std::string text(nameIn(kModeNames, options.playerMode));
+  text += " - ";
+  std::string classes;
+  for (int playerClass = 0; playerClass < 3; ++playerClass) {
+    if (!census::includesClass(options.classChoice, playerClass)) continue;
+    if (!classes.empty()) classes += ", ";
+    classes += nameIn(kClassNames, playerClass);
+  }
+  text += classes;
+  // The own class weighs the armor; with one class it is that class.
+  if (options.classChoice >= 3) text += " (own class " + std::string(nameIn(kClassNames, options.myClass)) + ")";
+  return text;
+}
+
+std::string skillText(const census::ExaminationOptions& options, int group) {
+  return "Skill " + std::to_string(group) + ": " + census::skillNames(group, options.classChoice);
+}
+
+std::string_view rowName(census::CatalogueRow row) { return kRowNames[static_cast<size_t>(row)]; }
+
+}  // namespace pictures

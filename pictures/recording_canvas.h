@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pictures/canvas.h"
+
+namespace pictures {
+
+// Keeps every shape handed to it: what the tests and the fuzzer look at
+// instead of a picture file.
+class RecordingCanvas : public Canvas {
+ public:
+  struct Line {
+    Point from;
+    Point to;
+    LineStyle style;
+  };
+  struct Symbol {
+    Point at;
+    census::CatalogueRow row;
+  };
+  struct Text {
+    Point at;
+    std::string text;
+    TextRole role;
+    Colour colour;
+  };
+
+  std::vector<Line> lines;
+  std::vector<Symbol> symbols;
+  std::vector<Text> texts;
+  std::vector<LegendEntry> legendEntries;
+
+  void line(Point from, Point to, const LineStyle& style) override { lines.push_back({from, to, style}); }
+  void symbol(Point at, census::CatalogueRow row) override { symbols.push_back({at, row}); }
+  void text(Point at, std::string_view text, TextRole role, Colour colour) override {
+    texts.push_back({at, std::string(text), role, colour});
+  }
+  void legend(std::span<const LegendEntry> entries) override {
+    legendEntries.assign(entries.begin(), entries.end());
+  }
+};
+
+}  // namespace pictures

@@ -1,0 +1,109 @@
+#include "pictures/wad_pictures.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "census/skill_groups.h"
+#include "pictures/map_picture.h"
+#include "wadtools/name_checks.h"
+#include "wadtools/errors.h"
+#include "wadtools/wad_reader.h"
+
+namespace pictures {
+
+namespace {
+
+void writeWholeFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw wadtools::fileError("create", path, errno);
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  int error = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (!written) throw wadtools::fileError("write", path, error);
+}
+
+}  // namespace
+
+PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options)
+    : directory_(std::move(directory)), format_(format), options_(options) {
+  std::error_code error;
+  std::filesystem::create_directories(directory_, error);
+  if (error) throw wadtools::FatalError("cannot make " + directory_ + ": " + error.message());
+}
+
+WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
+  WadPictures result;
+  wadtools::WadReader reader;
+  wadtools::WadContext context;
+  context.displayName = displayName;
+  context.length = reader.open(path);
+  if (context.length == 0) {
+    result.outcome = WadPictures::Outcome::missing;
+    result.problem = "MISSPELLED OR MISSING FILE";
+    return result;
+  }
+  context.header = reader.readHeader();
+  if (std::optional<std::string> damage = reader.damage(context.header)) {
+    result.outcome = WadPictures::Outcome::damaged;
+    result.problem = *damage;
+    return result;
+  }
+
+  const size_t before = entries_.size();
+  collectMaps(reader, context, options_, [&](CollectedMap& map) { addMap(displayName, map); });
+  reader.close();
+  result.pictures = entries_.size() - before;
+  return result;
+}
+
+void PictureBook::addMap(const std::string& wadName, const CollectedMap& map) {
+  const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
+  const census::SkillGroups groups = census::SkillGroups::chosenBy(options_.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (!groups.has(group)) continue;
+    const PictureSubject subject{wadName, mapName, options_, group};
+    const std::string bytes = renderPicture(format_, kPictureWidth, kPictureHeight,
+                                            [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+    IndexEntry entry;
+    entry.fileName = names_.nameFor(wadName, mapName, group, format_);
+    writeWholeFile(directory_ + "/" + entry.fileName, bytes);
+    entry.wadName = wadName;
+    entry.mapName = mapName;
+    entry.group = group;
+    for (census::CatalogueRow row : census::kCatalogueRows) {
+      for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
+        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
+      }
+    }
+    entry.health = map.things.health(group);
+    entry.armor = map.things.armor(group, options_.myClass);
+    entry.hasLines = map.geometry.hasLines;
+    entry.hasSectors = map.geometry.hasSectors;
+    entry.lines = map.lines;
+    entry.notes = map.geometry.notes;
+    entries_.push_back(std::move(entry));
+  }
+}
+
+void PictureBook::writeIndex() const {
+  // Written beside and renamed, so a reader never meets half an index.
+  const std::string path = directory_ + "/index.html";
+  const std::string part = path + ".part";
+  writeWholeFile(part, indexHtml(options_, entries_));
+  if (std::rename(part.c_str(), path.c_str()) != 0) throw wadtools::fileError("write", path, errno);
+}
+
+WadPictures writeWadPictures(const std::string& path, const census::ExaminationOptions& options,
+                             const std::string& directory, PictureFormat format) {
+  PictureBook book(directory, format, options);
+  WadPictures result = book.addWad(path, wadtools::wadBaseName(path));
+  book.writeIndex();
+  return result;
+}
+
+}  // namespace pictures
