@@ -14,45 +14,61 @@ using wadtools::WadReader;
 
 wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
                                       const std::string& textFile, const ExaminationOptions& options,
-                                      ThingCensus& things, LineCensus& lines) {
+                                      ThingCensus& things, LineCensus& lines, CensusRecorder* recorder) {
   wadtools::LumpHandlers handlers;
-  handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
+  handlers.onMapMarker = [recorder](WadReader&, WadContext& context) {
+    context.marker.decode(context.entry.name);
+    if (recorder) recorder->marker();
+  };
   // A TEXTMAP gives what a binary map's THINGS, LINEDEFS and SECTORS give, in that order.
-  handlers.onTextmap = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onTextmap = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     TextmapOutcome outcome = tallyTextmap(reader, context.entry, options, things, lines);
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     if (outcome.syntaxErrorLine) dialogue.say(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
+    if (recorder) {
+      recorder->things(context.marker, things);
+      recorder->linedefs(lines);
+      recorder->sectors(lines.movers);
+    }
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
     writeLineSection(lines, writer, textFile);
     writeMoversLine(lines, writer, textFile);
   };
-  handlers.onThings = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onThings = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     things.tallyLump(reader, context, options);
+    if (recorder) recorder->things(context.marker, things);
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
   };
-  handlers.onLinedefs = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onLinedefs = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanLinedefs(reader, context.entry);
+    if (recorder) recorder->linedefs(lines);
     writeLineSection(lines, writer, textFile);
   };
   // REJECT and MAPINFO are not read: their lines come from the entry and the WAD's name.
-  handlers.onReject = [&, textFile](WadReader&, WadContext& context) {
+  handlers.onReject = [&, textFile, recorder](WadReader&, WadContext& context) {
+    if (recorder) recorder->reject(context.entry.size);
     writeRejectLine(context.entry, writer, textFile);
   };
-  handlers.onSectors = [&, textFile](WadReader& reader, WadContext& context) {
+  handlers.onSectors = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanSectors(reader, context.entry);
+    if (recorder) recorder->sectors(lines.movers);
     writeMoversLine(lines, writer, textFile);
   };
-  handlers.onMapInfo = [&, textFile](WadReader&, WadContext& context) {
+  handlers.onMapInfo = [&, textFile, recorder](WadReader&, WadContext& context) {
+    if (recorder) recorder->mapinfo();
     writeMapinfoLine(context.displayName, writer, textFile);
   };
-  handlers.afterEntry = [&, textFile](WadReader&, WadContext& context) {
+  handlers.afterEntry = [&, textFile, recorder](WadReader&, WadContext& context) {
     wadtools::showEntryName(dialogue, context.entry);
-    if (context.notHexenMarker) writeNotHexenMapLine(dialogue, context, writer, textFile);
+    if (context.notHexenMarker) {
+      if (recorder) recorder->notHexenMap(context.marker);
+      writeNotHexenMapLine(dialogue, context, writer, textFile);
+    }
   };
   handlers.textmapIsHexen = textmapIsHexen;
   return handlers;

@@ -6,6 +6,7 @@
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
 #include "wadtools/dos_path.h"
+#include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
 #include "wadtools/shared_prompts.h"
 #include "wadtools/wad_examination.h"
@@ -14,30 +15,33 @@
 namespace viewer::ViewerFlow {
 
 using wadtools::Dialogue;
-using wadtools::WadContext;
-using wadtools::WadReader;
+
+wadtools::WadOutcome viewWad(Dialogue& dialogue, const wadtools::WadChoice& choice,
+                             const census::ExaminationOptions& options, ViewPace pace) {
+  wadtools::WadReader reader;
+  wadtools::WadContext context;
+  census::ThingCensus things;
+  census::LineCensus lines;
+  dialogue.clearScreen();
+  wadtools::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines);
+  // The answer after the contains line is not examined: "QUIT" there goes on.
+  auto containsPause = [&dialogue] { dialogue.ask("<enter>"); };
+  return wadtools::walkWad(dialogue, reader, context, choice, handlers, containsPause);
+}
 
 void run(Dialogue& dialogue) {
   wadtools::PassNames names;
-  WadReader reader;
-  WadContext context;
-  census::ThingCensus things;
-  census::LineCensus lines;
   for (;;) {
     wadtools::forgetFolders();
-    context.resetPerWad();
     dialogue.clearScreen();
     wadtools::WadChoice choice = askViewerWadName(dialogue, names);
     dialogue.say("");
     census::ExaminationOptions options = census::ExaminationOptions::ask(dialogue, census::OptionsStyle::viewer);
     dialogue.say("");
     const ViewPace pace = askViewPace(dialogue);
-    dialogue.clearScreen();
-    wadtools::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines);
-    // The answer after the contains line is not examined: "QUIT" there goes on.
-    auto containsPause = [&dialogue] { dialogue.ask("<enter>"); };
-    if (wadtools::examineWad(dialogue, reader, context, choice, handlers, containsPause) ==
-        wadtools::ExamResult::missing) {
+    wadtools::WadOutcome outcome = viewWad(dialogue, choice, options, pace);
+    if (outcome.result == wadtools::ExamResult::missing) {
+      wadtools::takeMissingPath(dialogue, choice, outcome);
       continue;
     }
     if (!wadtools::askAnotherFile(dialogue, names, "DO YOU WISH TO VIEW ANOTHER FILE? (Y/N)")) {

@@ -28,16 +28,18 @@ void DirectoryListingSource::open(Dialogue& dialogue, const std::string& textFil
       dialogue.beep(kRefusalTone);
       continue;
     }
-    InputOpening listing = openInputFile(name);
-    // Reading the text file as it grows would never end.
-    bool isTextFile = listing.source && !textFile.empty() && identityOf(textFile) == listing.identity;
-    if (!listing.source || listing.source->length() == 0 || isTextFile) {
-      dialogue.say("WRONG FILE NAME -- TRY AGAIN");
-      continue;
-    }
-    start(std::move(listing.source), folderOf(findExistingPath(name).value_or(name)));
-    return;
+    if (openNamed(name, textFile)) return;
+    dialogue.say("WRONG FILE NAME -- TRY AGAIN");
   }
+}
+
+bool DirectoryListingSource::openNamed(const std::string& name, const std::string& textFile) {
+  InputOpening listing = openInputFile(name);
+  // Reading the text file as it grows would never end.
+  bool isTextFile = listing.source && !textFile.empty() && identityOf(textFile) == listing.identity;
+  if (!listing.source || listing.source->length() == 0 || isTextFile) return false;
+  start(std::move(listing.source), folderOf(findExistingPath(name).value_or(name)));
+  return true;
 }
 
 void DirectoryListingSource::start(std::unique_ptr<ByteSource> listing, std::string listingFolder) {

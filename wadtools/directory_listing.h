@@ -20,6 +20,9 @@ class DirectoryListingSource {
   // listing that cannot be read, or that is the text file being written, is
   // answered like an empty one.
   void open(Dialogue& dialogue, const std::string& textFile = {});
+  // Opens the listing a name stands for; false when the prompt would refuse
+  // it: no such file, an empty one, one that cannot be read or the text file.
+  bool openNamed(const std::string& name, const std::string& textFile = {});
   // Scans an already open listing; `listingFolder` is where its WADs are
   // looked for by their bare names.
   void start(std::unique_ptr<ByteSource> listing, std::string listingFolder);

@@ -16,32 +16,10 @@ namespace {
 constexpr Tone kMissingListedWadTone{200, 10};
 constexpr Tone kMissingTypedWadTone = kRefusalTone;
 
-// What follows a WAD that cannot be walked: for a missing one the
-// missing-file line; a damaged or unreadable one has had its line shown.
-void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const std::string& cannotRead, bool damaged) {
-  if (choice.listed) {
-    dialogue.beep(kMissingListedWadTone);
-    if (!cannotRead.empty()) {
-      dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + cannotRead);
-    } else if (!damaged) {
-      dialogue.say("MISSING FILE");
-    }
-    dialogue.say("**LOADING NEXT FILE**");
-  } else {
-    dialogue.beep(kMissingTypedWadTone);
-    if (!cannotRead.empty()) {
-      dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + cannotRead);
-    } else if (!damaged) {
-      dialogue.say("MISSPELLED OR MISSING FILE");
-    }
-    dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
-  }
-}
-
 }  // namespace
 
-ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
-                      const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
+WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                   const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
   InputOpening opening = choice.nameCut ? InputOpening{} : openInputFile(choice.path);
@@ -54,8 +32,8 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   context.length = length;
   if (length == 0) {
     reader.close();
-    takeMissingPath(dialogue, choice, opening.cannotRead, false);
-    return ExamResult::missing;
+    if (!opening.cannotRead.empty()) return {ExamResult::missing, WadFault::unreadable, opening.cannotRead};
+    return {ExamResult::missing, WadFault::missing, choice.listed ? "MISSING FILE" : "MISSPELLED OR MISSING FILE"};
   }
   dialogue.say(cutName(context.displayName) + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
   if (afterContainsLine) afterContainsLine();
@@ -63,14 +41,38 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   if (std::optional<std::string> damage = reader.damage(context.header)) {
     reader.close();
     context.resetPerWad();
-    dialogue.say(*damage);
-    takeMissingPath(dialogue, choice, {}, true);
-    return ExamResult::missing;
+    return {ExamResult::missing, WadFault::damaged, *damage};
   }
   reader.walk(context, handlers);
   reader.close();
   context.resetPerWad();
-  return ExamResult::walked;
+  return {};
+}
+
+// A damaged file's line comes before the tone, the others' after it.
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome) {
+  if (outcome.fault == WadFault::damaged) dialogue.say(outcome.reason);
+  dialogue.beep(choice.listed ? kMissingListedWadTone : kMissingTypedWadTone);
+  if (outcome.fault == WadFault::missing) dialogue.say(outcome.reason);
+  if (outcome.fault == WadFault::unreadable) {
+    dialogue.say("CANNOT READ " + cutName(choice.displayName) + " -- " + outcome.reason);
+  }
+  if (choice.listed) {
+    dialogue.say("**LOADING NEXT FILE**");
+  } else {
+    dialogue.ask("PRESS <enter> TO REDO FROM THE BEGINNING");
+  }
+}
+
+std::string faultText(const WadOutcome& outcome) {
+  return outcome.fault == WadFault::unreadable ? "CANNOT READ -- " + outcome.reason : outcome.reason;
+}
+
+ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                      const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
+  WadOutcome outcome = walkWad(dialogue, reader, context, choice, handlers, afterContainsLine);
+  if (outcome.result == ExamResult::missing) takeMissingPath(dialogue, choice, outcome);
+  return outcome.result;
 }
 
 std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry) {

@@ -15,9 +15,42 @@ enum class ExamResult {
   missing,  // missing, empty or damaged: the missing-file path was taken
 };
 
+// Why a WAD was not walked.
+enum class WadFault {
+  none,
+  missing,     // no such file, or an empty one
+  unreadable,  // there, but not a plain file or not readable
+  damaged,     // its contains line was shown, then its header refused
+};
+
+// How a WAD's examination ended. The reason of a missing or damaged WAD is
+// the dialogue's line ("MISSING FILE", "DAMAGED FILE -- …"); of an
+// unreadable one the cause ("NOT A PLAIN FILE", "PERMISSION DENIED").
+struct WadOutcome {
+  ExamResult result = ExamResult::walked;
+  WadFault fault = WadFault::none;
+  std::string reason;
+};
+
 // Opens the WAD of `choice` (looking for a listed WAD's bare name in its
 // listing's folder too), shows the contains line, runs `afterContainsLine`,
-// checks the header and walks the directory with `handlers`. A missing, empty
+// checks the header and walks the directory with `handlers`. The WAD is
+// closed and the per-WAD state reset. The reason of a WAD that cannot be
+// walked is returned, not shown: the caller decides what follows.
+WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, const WadChoice& choice,
+                   const LumpHandlers& handlers, const std::function<void()>& afterContainsLine = {});
+
+// The dialogue's path for a WAD that was not walked: the reason shown (an
+// unreadable one as "CANNOT READ NAME -- REASON"), the tone, and "PRESS
+// <enter> TO REDO FROM THE BEGINNING" or "**LOADING NEXT FILE**".
+void takeMissingPath(Dialogue& dialogue, const WadChoice& choice, const WadOutcome& outcome);
+
+// The reason as one line without the WAD's name: "MISSING FILE",
+// "CANNOT READ -- NOT A PLAIN FILE", "DAMAGED FILE -- …".
+std::string faultText(const WadOutcome& outcome);
+
+// walkWad, then for a WAD that cannot be walked the missing-file path of the
+// dialogue. A missing, empty
 // or damaged WAD takes the missing-file path: for a typed name the tone and
 // "PRESS <enter> TO REDO FROM THE BEGINNING", for a listed one the tone and
 // "**LOADING NEXT FILE**". The WAD is closed and the per-WAD state reset.

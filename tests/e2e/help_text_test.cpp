@@ -20,8 +20,8 @@ struct HelpCase {
 };
 
 TEST(HelpText, NamesTheDialogueTheFolderAndTheExitStatuses) {
-  const std::vector<std::string> everyHelp = {"folder that holds your WADs", "Exit status: 0",
-                                              "1 a file that cannot be opened", "2 a bad command line"};
+  const std::vector<std::string> everyHelp = {"folder that holds your WADs", "Exit status: 0", "; 1 ",
+                                              "2 a bad command line", "Started with no arguments"};
   const HelpCase cases[] = {
       {MAPCENSUS_PATH, {"MAPCENSUS", "text file", "DIR /W listing", "skill", "man mapcensus"}, {"pace"}},
       {MAPSCOUT_PATH, {"MAPSCOUT", "the pace", "writes no file", "man mapscout"}, {"text file", "text-file", "listing"}},

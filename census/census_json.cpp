@@ -1,0 +1,124 @@
+#include "census/census_json.h"
+
+#include <string_view>
+
+#include "census/census_screen.h"
+#include "census/option_names.h"
+#include "census/skill_groups.h"
+#include "census/thing_catalogue.h"
+
+namespace census {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The rows that have a heading line, under their JSON names.
+struct NamedRow {
+  CatalogueRow row;
+  std::string_view name;
+};
+constexpr NamedRow kCountRows[] = {{CatalogueRow::monsters, "monsters"},
+                                   {CatalogueRow::ammo, "ammo"},
+                                   {CatalogueRow::other, "other"},
+                                   {CatalogueRow::items, "items"}};
+
+uint32_t startCount(const ThingCensus& census, int group, size_t position) {
+  return census.count(group, ThingCatalogue::slots(CatalogueRow::starts)[position]);
+}
+
+Json keyArray(const ThingCensus& census, int group) {
+  Json keys = Json::array();
+  for (const CatalogueSlot& slot : ThingCatalogue::slots(CatalogueRow::keys)) {
+    if (census.count(group, slot) > 0) keys.push_back(slot.heading);
+  }
+  return keys;
+}
+
+Json lockedKeyArray(const LineCensus& lines) {
+  Json keys = Json::array();
+  // keyText is " S" … " T": the letter follows the blank.
+  for (int key = 1; key <= kKeyCount; ++key) {
+    if (lines.lockedKeys[static_cast<size_t>(key)]) keys.push_back(keyText(key).substr(1));
+  }
+  return keys;
+}
+
+Json groupJson(const ExaminationOptions& options, const ThingCensus& census, int group) {
+  Json names = Json::array();
+  for (int playerClass = 0; playerClass < 3; ++playerClass) {
+    if (includesClass(options.classChoice, playerClass)) names.push_back(skillName(group, playerClass));
+  }
+  Json block;
+  block["group"] = group;
+  block["skill_names"] = names;
+  Json coop = Json::array();
+  for (size_t position = 0; position < 4; ++position) coop.push_back(startCount(census, group, position));
+  block["coop_starts"] = coop;
+  block["deathmatch_starts"] = startCount(census, group, 4);
+  Json types = Json::object();
+  for (const NamedRow& named : kCountRows) {
+    Json row = Json::object();
+    for (const CatalogueSlot& slot : ThingCatalogue::slots(named.row)) {
+      uint32_t count = census.count(group, slot);
+      row[std::string(slot.heading)] = count;
+      if (count > 0) types[std::string(slot.heading)] = count;
+    }
+    block[std::string(named.name)] = row;
+  }
+  block["keys"] = keyArray(census, group);
+  block["health"] = census.health(group);
+  block["armor"] = census.armor(group, options.myClass);
+  block["types"] = types;
+  return block;
+}
+
+template <typename T>
+Json valueOrNull(const std::optional<T>& value) {
+  return value ? Json(*value) : Json(nullptr);
+}
+
+}  // namespace
+
+Json mapCensusJson(const WadCensus& wad, const MapCensus& map) {
+  const ExaminationOptions& options = wad.options;
+  Json object;
+  object["file"] = wad.path;
+  object["wad"] = wad.displayName;
+  object["section"] = map.section;
+  object["map"] = mapLabel(map.marker);
+  object["episode"] = map.marker.episode;
+  object["mission"] = map.marker.mission;
+  object["map_number"] = map.marker.mapNumber;
+  object["mode"] = modeName(options.playerMode);
+  object["classes"] = classLetters(options.classChoice);
+  object["own_class"] = classLetter(options.myClass);
+  object["skill_choice"] = options.skillChoice;
+  Json skills = Json::array();
+  SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (chosen.has(group)) skills.push_back(groupJson(options, map.things, group));
+  }
+  object["skills"] = skills;
+  object["exits"] = map.lines ? Json(map.lines->exits) : Json(nullptr);
+  object["ends"] = map.lines ? Json(map.lines->ends) : Json(nullptr);
+  object["crushers"] = map.lines ? Json(map.lines->crushers) : Json(nullptr);
+  object["teleporters"] = map.lines ? Json(map.lines->teleporters) : Json(nullptr);
+  object["locked_door_keys"] = map.lines ? lockedKeyArray(*map.lines) : Json(nullptr);
+  object["movers"] = valueOrNull(map.movers);
+  object["reject_size"] = valueOrNull(map.rejectSize);
+  object["wad_has_mapinfo"] = wad.hasMapinfo;
+  object["not_hexen_maps"] = wad.notHexenMaps;
+  return object;
+}
+
+std::string censusJsonLines(const WadCensus& wad) {
+  std::string lines;
+  for (const MapCensus& map : wad.maps) {
+    lines += mapCensusJson(wad, map).dump(-1, ' ', false, Json::error_handler_t::replace);
+    lines += '\n';
+  }
+  return lines;
+}
+
+}  // namespace census

@@ -1,0 +1,84 @@
+#include "cli/census_command.h"
+
+#include <exception>
+
+#include "census/census_csv.h"
+#include "census/census_handlers.h"
+#include "census/census_json.h"
+#include "census/census_recorder.h"
+#include "cli/input_batch.h"
+#include "cli/text_file_guard.h"
+#include "cli/null_console.h"
+#include "cli/null_report_target.h"
+#include "cli/report_tee.h"
+#include "cli/standard_output_target.h"
+#include "wadtools/report_file.h"
+#include "wadtools/report_writer.h"
+#include "wadtools/wad_reader.h"
+
+namespace cli {
+
+int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
+  const std::string_view name = programName(Program::mapcensus);
+  const bool textOut = !command.quiet && command.format == OutputFormat::text;
+  const bool reportFile = !command.report.empty();
+
+  // Where the report's sections go: the file, standard output, both or nowhere.
+  wadtools::ReportFile file;
+  StandardOutputTarget text(out, LineEnds::lineFeed);
+  ReportTee both(file, text);
+  NullReportTarget none;
+  wadtools::ReportTarget& target = reportFile && textOut ? static_cast<wadtools::ReportTarget&>(both)
+                                   : reportFile          ? static_cast<wadtools::ReportTarget&>(file)
+                                   : textOut             ? static_cast<wadtools::ReportTarget&>(text)
+                                                         : static_cast<wadtools::ReportTarget&>(none);
+  wadtools::ReportWriter writer(target);
+
+  NullConsole console;
+  wadtools::Dialogue dialogue(console);
+  census::ThingCensus things;
+  census::LineCensus lines;
+  // The values of a whole WAD are kept only for the renderings that need them.
+  const bool recorded = !command.quiet && command.format != OutputFormat::text;
+  census::CensusRecorder recorder;
+  wadtools::WadReader reader;
+  wadtools::WadContext context;
+  wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
+                                                           lines, recorded ? &recorder : nullptr);
+
+  auto examineWad = [&](const wadtools::WadChoice& choice) {
+    recorder.startWad(choice.path, choice.displayName, command.options);
+    wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+    if (outcome.result == wadtools::ExamResult::walked && recorded) {
+      if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
+      if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
+    }
+    return outcome;
+  };
+
+  if (!command.report.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+      err << name << ": " << *problem << "\n";
+      return 1;
+    }
+  }
+  try {
+    if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
+    InputBatch batch(name, err, progress, command.report);
+    bool all = batch.run(command.inputs, examineWad);
+    writer.release();
+    out.flush();
+    if (!out) {
+      err << name << ": cannot write standard output\n";
+      return 1;
+    }
+    return all ? 0 : 1;
+  } catch (const std::exception& error) {
+    // A report that cannot be written ends the run; what is written stays.
+    out.flush();
+    err << name << ": " << error.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,277 @@
+#include "cli/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "census/option_names.h"
+#include "cli/input_kind.h"
+#include "wadtools/answer_parsing.h"
+#include "wadtools/console.h"
+#include "wadtools/name_checks.h"
+#include "wadtools/name_cut.h"
+
+namespace cli {
+
+namespace {
+
+struct ProgramTexts {
+  std::string_view name;
+  std::string_view command;
+  std::string_view summary;
+  std::string_view defaults;
+  std::string_view example;
+  std::string_view dialogue;
+};
+
+const ProgramTexts& textsOf(Program program) {
+  static const ProgramTexts census{
+      "MAPCENSUS", "mapcensus",
+      "Hexen version of MAPCENSUS: counts, for every map of every WAD FILE and of\n"
+      "every WAD named in a saved DIR /W listing, what a player of the chosen mode,\n"
+      "classes and skills meets, with the map's exits, doors, movers, REJECT size\n"
+      "and MAPINFO, and writes the census to standard output; -o appends the text\n"
+      "report to a file, byte for byte as the console dialogue writes it. Files are\n"
+      "examined in the order given; a missing or damaged one is named on standard\n"
+      "error and the others go on.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text;\n"
+      "with one class, the own class is that class.",
+      "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
+      "  mapcensus -q -o report.txt *.wad",
+      "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
+      "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
+      "player mode, classes, own class and skill levels; it shows the census of\n"
+      "every map and appends it to the text file, then offers another file.\n"
+      "SAME at the text-file or WAD question stands for the name of the last pass;\n"
+      "QUIT ends the program at most questions.\n"};
+  static const ProgramTexts scout{
+      "MAPSCOUT", "mapscout",
+      "Hexen version of MAPSCOUT: shows on the console what a player of the chosen\n"
+      "mode, classes and skills meets on every map of FILE, with the map's exits,\n"
+      "doors, movers and REJECT size, at the pace chosen, with all its pauses; it\n"
+      "writes no file and ends after the file.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast;\n"
+      "with one class, the own class is that class.",
+      "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
+      "Started with no arguments, MAPSCOUT asks everything on the console, one answer\n"
+      "per line: the WAD, the player mode, classes, own class and skill levels and the\n"
+      "pace (S)LOW, (M)EDIUM or (F)AST, then shows the WAD and offers another.\n"
+      "SAME at the WAD question stands for the WAD of the last pass; QUIT ends the\n"
+      "program at most questions and pauses.\n"};
+  static const ProgramTexts sift{
+      "LUMPSIFT", "lumpsift",
+      "LUMPSIFT for Hexen: copies the MAPINFO lumps of every WAD FILE and of every WAD\n"
+      "named in a saved DIR /W listing, each under its WAD's name, to standard output,\n"
+      "or with -o appended to a text file in the layout the console dialogue writes.",
+      "Without -o the copies go to standard output, byte for byte as in the file.",
+      "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
+      "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
+      "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
+      "MAPINFO lump to the text file, then offers another file.\n"
+      "SAME at the text-file or WAD question stands for the name of the last pass;\n"
+      "QUIT ends the program at most questions.\n"};
+  switch (program) {
+    case Program::mapcensus:
+      return census;
+    case Program::mapscout:
+      return scout;
+    case Program::lumpsift:
+      break;
+  }
+  return sift;
+}
+
+constexpr std::string_view kExitText =
+    "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
+    "the text file cannot be written; 2 a bad command line.";
+
+// A refusal: the option, the value given and the values it takes.
+struct Refusal {
+  std::string text;
+};
+
+[[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view takes) {
+  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(wadtools::cutName(value)) + "\": takes " + std::string(takes)};
+}
+
+std::optional<int> skillOfText(const std::string& text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '7') return std::nullopt;
+  return text[0] - '0';
+}
+
+std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
+  std::string upper = wadtools::upperCase(name);
+  if (upper == "SLOW" || upper == "S") return viewer::ViewPace::slow;
+  if (upper == "MEDIUM" || upper == "M") return viewer::ViewPace::medium;
+  if (upper == "FAST" || upper == "F") return viewer::ViewPace::fast;
+  return std::nullopt;
+}
+
+std::optional<OutputFormat> formatOfName(const std::string& name) {
+  std::string upper = wadtools::upperCase(name);
+  if (upper == "TEXT") return OutputFormat::text;
+  if (upper == "JSON") return OutputFormat::json;
+  if (upper == "CSV") return OutputFormat::csv;
+  return std::nullopt;
+}
+
+// The option values as typed, judged after CLI11 has split the line.
+struct Typed {
+  std::vector<std::string> files;
+  std::string mode, classes, own, skill, report, format, pace;
+  bool quiet = false;
+  bool version = false;
+};
+
+void judgeExamination(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  census::ExaminationOptions& options = command.options;
+  if (app.count("--mode") > 0) {
+    std::optional<int> mode = census::modeOfName(typed.mode);
+    if (!mode) refuse("--mode", typed.mode, "single, cooperative or deathmatch (or s, c, d, coop, dm)");
+    options.playerMode = *mode;
+  }
+  if (app.count("--classes") > 0) {
+    std::optional<int> choice = census::classChoiceOfLetters(typed.classes);
+    if (!choice) refuse("--classes", typed.classes, "F, C, M, FC, CM, FM or FCM (any case, any order)");
+    options.classChoice = *choice;
+  }
+  const bool oneClass = options.classChoice <= 2;
+  if (options.playerMode == 0 && !oneClass) {
+    refuse("--classes", census::classLetters(options.classChoice), "only one class, F, C or M, in single mode");
+  }
+  // One class is also the own class, as the dialogue sets it.
+  if (oneClass) options.myClass = options.classChoice;
+  if (app.count("--own") > 0) {
+    std::optional<int> own = census::classChoiceOfLetters(typed.own);
+    if (!own || *own > 2) refuse("--own", typed.own, "F, C or M");
+    if (oneClass && *own != options.classChoice) {
+      std::string letter(census::classLetter(options.classChoice));
+      refuse("--own", typed.own, letter + " only, the one class of --classes " + letter);
+    }
+    options.myClass = *own;
+  }
+  if (app.count("--skill") > 0) {
+    std::optional<int> skill = skillOfText(typed.skill);
+    if (!skill) refuse("--skill", typed.skill, "a number from 1 to 7");
+    options.skillChoice = static_cast<int16_t>(*skill);
+  }
+}
+
+void judgeReport(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  if (app.count("--report") == 0) return;
+  if (wadtools::fileNameProblem(typed.report, wadtools::FileKind::text)) {
+    refuse("--report", typed.report, "a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
+  }
+  command.report = typed.report;
+}
+
+// FILEs and listings in the order given: CLI11 records each value's option.
+void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std::string>& listings,
+                  CommandLine& command) {
+  size_t file = 0, listing = 0;
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option->get_name() == "FILE" && file < typed.files.size()) {
+      command.inputs.push_back({false, typed.files[file++]});
+    } else if (option->check_name("--listing") && listing < listings.size()) {
+      command.inputs.push_back({true, listings[listing++]});
+    }
+  }
+  for (const InputName& input : command.inputs) {
+    if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
+      refuse("FILE", input.name, "a WAD, a name ending in .WAD in any case");
+    }
+    if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
+      refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
+    }
+  }
+  if (command.inputs.empty()) throw Refusal{"no FILE given (try --help)"};
+}
+
+}  // namespace
+
+std::string_view programName(Program program) { return textsOf(program).name; }
+
+ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
+                             std::ostream& err) {
+  const ProgramTexts& texts = textsOf(program);
+  const bool census = program == Program::mapcensus;
+  const bool scout = program == Program::mapscout;
+  const bool sift = program == Program::lumpsift;
+
+  CLI::App app{std::string(texts.summary) + "\n", std::string(texts.command)};
+  app.set_help_flag("-h,--help", "Show this help");
+  Typed typed;
+  std::vector<std::string> listings;
+  app.add_flag("--version", typed.version, "Show the name and version");
+  auto single = [&app](const std::string& names, std::string& value, const std::string& help,
+                       const std::string& type) {
+    return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  };
+  if (census || sift) {
+    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined")
+        ->type_name("LISTING")
+        ->allow_extra_args(false);
+  }
+  if (census || scout) {
+    single("-m,--mode", typed.mode, "single, cooperative or deathmatch (s c d coop dm)", "MODE");
+    single("-c,--classes", typed.classes, "F, C, M, FC, CM, FM or FCM (one in single mode)", "CLASSES");
+    single("--own", typed.own, "Own class after several classes: F, C or M", "CLASS");
+    single("-s,--skill", typed.skill, "1, 2, 3; 4 (1+2), 5 (2+3), 6 (1+3), 7 (all)", "1..7");
+  }
+  if (census || sift) {
+    single("-o,--report", typed.report,
+           census ? "Append the report to FILE as the dialogue does" : "Append the copies to FILE, not standard output",
+           "FILE");
+  }
+  if (census) {
+    single("-f,--format", typed.format, "Standard output: text, json (JSON Lines) or csv", "FORMAT");
+    app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
+  }
+  if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  app.add_option("FILE", typed.files, scout ? "The WAD to show" : "A WAD, its name and extension in any case")
+      ->type_name("");
+  app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
+             (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
+                                  "2 a bad command line.")
+                    : std::string(kExitText)) +
+             "\n\n" + std::string(texts.dialogue) +
+             "Start it in the folder that holds your WADs: names are found as on DOS\n"
+             "(C:\\WADS\\MAP.WAD), in any letter case.\n"
+             "More in: man " + std::string(texts.command) + "\n");
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    try {
+      app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      out << app.help();
+      return {std::nullopt, 0};
+    } catch (const CLI::ParseError& error) {
+      throw Refusal{std::string(error.what()) + " (try --help)"};
+    }
+    if (typed.version) {
+      out << texts.name << " " << WADTOOLS_VERSION << "\n";
+      return {std::nullopt, 0};
+    }
+    CommandLine command;
+    if (census || scout) judgeExamination(typed, app, command);
+    if (census || sift) judgeReport(typed, app, command);
+    if (census && app.count("--format") > 0) {
+      std::optional<OutputFormat> format = formatOfName(typed.format);
+      if (!format) refuse("--format", typed.format, "text, json or csv");
+      command.format = *format;
+    }
+    command.quiet = typed.quiet;
+    if (scout && app.count("--pace") > 0) {
+      std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
+      if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");
+      command.pace = *pace;
+    }
+    if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    gatherInputs(app, typed, listings, command);
+    return {std::move(command), 0};
+  } catch (const Refusal& refusal) {
+    err << texts.name << ": " << refusal.text << "\n";
+    return {std::nullopt, 2};
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "census/examination_options.h"
+#include "viewer/viewer_prompts.h"
+
+namespace cli {
+
+// The three programs take different options on one parser.
+enum class Program { mapcensus, mapscout, lumpsift };
+
+enum class OutputFormat { text, json, csv };
+
+// A FILE or a -l listing, kept in the order given.
+struct InputName {
+  bool listing = false;
+  std::string name;
+};
+
+// What a command line asks for; defaults as the option texts say.
+struct CommandLine {
+  std::vector<InputName> inputs;
+  // Cooperative, fighter, cleric and mage, own class fighter, skills 1, 2 and 3.
+  census::ExaminationOptions options{1, 6, 0, 7};
+  std::string report;  // -o: the text file appended to; empty for none
+  OutputFormat format = OutputFormat::text;
+  bool quiet = false;
+  viewer::ViewPace pace = viewer::ViewPace::fast;
+};
+
+// A command to run, or the exit status after help, the version or a
+// refusal was printed.
+struct ParseResult {
+  std::optional<CommandLine> command;
+  int status = 0;
+};
+
+// Reads the arguments after the program's name. --help and --version go to
+// `out` (status 0); a bad command line is one line on `err` naming the
+// option and the values it takes (status 2).
+ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
+                             std::ostream& err);
+
+// "MAPCENSUS", the name in messages and in --version.
+std::string_view programName(Program program);
+
+}  // namespace cli

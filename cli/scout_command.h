@@ -1,0 +1,15 @@
+#pragma once
+
+#include <ostream>
+
+#include "cli/command_line.h"
+#include "wadtools/dialogue.h"
+
+namespace cli {
+
+// MAPSCOUT started with a command line: its FILE shown on the console at the
+// options and pace given, with all the pauses of the pace, then the end. A
+// file that cannot be walked is one line on `err` and status 1.
+int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err);
+
+}  // namespace cli

@@ -1,0 +1,27 @@
+#include "cli/standard_output_target.h"
+
+namespace cli {
+
+void StandardOutputTarget::beginSection(const std::string&) { heldReturn_ = false; }
+
+void StandardOutputTarget::append(std::string_view bytes) {
+  if (ends_ == LineEnds::asWritten) {
+    out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return;
+  }
+  std::string converted;
+  converted.reserve(bytes.size() + 1);
+  for (char c : bytes) {
+    if (heldReturn_ && c != '\n') converted += '\r';
+    heldReturn_ = c == '\r';
+    if (!heldReturn_) converted += c;
+  }
+  out_.write(converted.data(), static_cast<std::streamsize>(converted.size()));
+}
+
+void StandardOutputTarget::endSection() {
+  if (heldReturn_) out_.put('\r');
+  heldReturn_ = false;
+}
+
+}  // namespace cli

@@ -1,0 +1,162 @@
+// The command line's options: values taken, defaults, and the one-line
+// refusals of a bad command line.
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using cli::CommandLine;
+using cli::InputName;
+using cli::OutputFormat;
+using cli::parseCommandLine;
+using cli::Program;
+
+struct Parsed {
+  std::optional<CommandLine> command;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Parsed parse(Program program, const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  cli::ParseResult result = parseCommandLine(program, args, out, err);
+  return {std::move(result.command), result.status, out.str(), err.str()};
+}
+
+struct OptionsCase {
+  std::vector<std::string> args;
+  int playerMode, classChoice, myClass, skillChoice;
+};
+
+TEST(CommandLine, ExaminationOptionsTakeEveryFormTheyAreDocumentedWith) {
+  const OptionsCase cases[] = {
+      {{"A.WAD"}, 1, 6, 0, 7},  // the defaults
+      {{"-m", "s", "-c", "m", "A.WAD"}, 0, 2, 2, 7},
+      {{"--mode", "SINGLE", "--classes", "c", "A.WAD"}, 0, 1, 1, 7},
+      {{"-m", "coop", "A.WAD"}, 1, 6, 0, 7},
+      {{"-m", "Cooperative", "-c", "mc", "--own", "m", "A.WAD"}, 1, 4, 2, 7},
+      {{"-m", "dm", "-c", "CF", "A.WAD"}, 2, 3, 0, 7},
+      {{"--mode=d", "-c", "fm", "A.WAD"}, 2, 5, 0, 7},
+      {{"-m", "deathmatch", "-c", "MCF", "--own", "C", "-s", "5", "A.WAD"}, 2, 6, 1, 5},
+      // Several classes take any own class, one the choice leaves out too.
+      {{"-c", "cm", "--own", "f", "A.WAD"}, 1, 4, 0, 7},
+      // One class may name itself as the own class.
+      {{"-c", "C", "--own", "c", "A.WAD"}, 1, 1, 1, 7},
+      {{"-s", "1", "A.WAD"}, 1, 6, 0, 1},
+      {{"-s", "3", "-s", "6", "A.WAD"}, 1, 6, 0, 6},  // the last one counts
+  };
+  for (const OptionsCase& c : cases) {
+    Parsed parsed = parse(Program::mapcensus, c.args);
+    ASSERT_TRUE(parsed.command) << c.args[0] << ": " << parsed.err;
+    const census::ExaminationOptions& o = parsed.command->options;
+    EXPECT_EQ(o.playerMode, c.playerMode) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(o.classChoice, c.classChoice) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(o.myClass, c.myClass) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(o.skillChoice, c.skillChoice) << c.args[0] << " " << c.args[1];
+  }
+}
+
+TEST(CommandLine, FilesAndListingsKeepTheirOrder) {
+  Parsed parsed = parse(Program::mapcensus, {"a.wad", "-l", "one.dir", "B.Wad", "--listing=two.dir", "-q", "c.WAD"});
+  ASSERT_TRUE(parsed.command) << parsed.err;
+  std::vector<std::pair<bool, std::string>> inputs;
+  for (const InputName& input : parsed.command->inputs) inputs.emplace_back(input.listing, input.name);
+  EXPECT_EQ(inputs, (std::vector<std::pair<bool, std::string>>{
+                        {false, "a.wad"}, {true, "one.dir"}, {false, "B.Wad"}, {true, "two.dir"}, {false, "c.WAD"}}));
+  EXPECT_TRUE(parsed.command->quiet);
+  EXPECT_EQ(parsed.command->format, OutputFormat::text);
+}
+
+TEST(CommandLine, OutputOptions) {
+  Parsed parsed = parse(Program::mapcensus, {"-f", "JSON", "-o", "report.txt", "A.WAD"});
+  ASSERT_TRUE(parsed.command) << parsed.err;
+  EXPECT_EQ(parsed.command->format, OutputFormat::json);
+  EXPECT_EQ(parsed.command->report, "report.txt");
+  EXPECT_EQ(parse(Program::mapcensus, {"--format", "csv", "A.WAD"}).command->format, OutputFormat::csv);
+  EXPECT_EQ(parse(Program::mapscout, {"-p", "slow", "A.WAD"}).command->pace, viewer::ViewPace::slow);
+  EXPECT_EQ(parse(Program::mapscout, {"--pace", "M", "A.WAD"}).command->pace, viewer::ViewPace::medium);
+  EXPECT_EQ(parse(Program::mapscout, {"A.WAD"}).command->pace, viewer::ViewPace::fast);
+}
+
+struct RefusalCase {
+  Program program;
+  std::vector<std::string> args;
+  std::string err;
+};
+
+TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
+  const RefusalCase cases[] = {
+      {Program::mapcensus, {"-m", "x", "A.WAD"},
+       "MAPCENSUS: --mode \"x\": takes single, cooperative or deathmatch (or s, c, d, coop, dm)\n"},
+      {Program::mapcensus, {"-c", "FX", "A.WAD"},
+       "MAPCENSUS: --classes \"FX\": takes F, C, M, FC, CM, FM or FCM (any case, any order)\n"},
+      {Program::mapcensus, {"-c", "ff", "A.WAD"},
+       "MAPCENSUS: --classes \"ff\": takes F, C, M, FC, CM, FM or FCM (any case, any order)\n"},
+      {Program::mapcensus, {"-m", "s", "A.WAD"},
+       "MAPCENSUS: --classes \"FCM\": takes only one class, F, C or M, in single mode\n"},
+      {Program::mapcensus, {"-m", "s", "-c", "mf", "A.WAD"},
+       "MAPCENSUS: --classes \"FM\": takes only one class, F, C or M, in single mode\n"},
+      {Program::mapcensus, {"--own", "fc", "A.WAD"}, "MAPCENSUS: --own \"fc\": takes F, C or M\n"},
+      {Program::mapcensus, {"-c", "m", "--own", "f", "A.WAD"},
+       "MAPCENSUS: --own \"f\": takes M only, the one class of --classes M\n"},
+      {Program::mapcensus, {"-s", "8", "A.WAD"}, "MAPCENSUS: --skill \"8\": takes a number from 1 to 7\n"},
+      {Program::mapcensus, {"-s", "07", "A.WAD"}, "MAPCENSUS: --skill \"07\": takes a number from 1 to 7\n"},
+      {Program::mapcensus, {"-s", "", "A.WAD"}, "MAPCENSUS: --skill \"\": takes a number from 1 to 7\n"},
+      {Program::mapcensus, {"-f", "xml", "A.WAD"}, "MAPCENSUS: --format \"xml\": takes text, json or csv\n"},
+      {Program::mapcensus, {"-o", "out.wad", "A.WAD"},
+       "MAPCENSUS: --report \"out.wad\": takes a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT\n"},
+      {Program::mapcensus, {"notes.txt"}, "MAPCENSUS: FILE \"notes.txt\": takes a WAD, a name ending in .WAD in any case\n"},
+      {Program::mapcensus, {"-l", "list.exe"},
+       "MAPCENSUS: --listing \"list.exe\": takes a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, "
+       "EXE or BAT\n"},
+      {Program::mapcensus, {"-q"}, "MAPCENSUS: no FILE given (try --help)\n"},
+      {Program::mapcensus, {"-m"}, "MAPCENSUS: --mode: 1 required MODE missing (try --help)\n"},
+      {Program::mapcensus, {"--frobnicate", "A.WAD"},
+       "MAPCENSUS: The following argument was not expected: --frobnicate (try --help)\n"},
+      {Program::mapscout, {"-p", "warp", "A.WAD"}, "MAPSCOUT: --pace \"warp\": takes slow, medium or fast (or s, m, f)\n"},
+      {Program::mapscout, {"A.WAD", "B.WAD"}, "MAPSCOUT: FILE \"B.WAD\": takes one WAD only, not a second one\n"},
+      {Program::mapscout, {"-o", "r.txt", "A.WAD"},
+       "MAPSCOUT: The following argument was not expected: -o (try --help)\n"},
+      {Program::lumpsift, {"mi.txt"}, "LUMPSIFT: FILE \"mi.txt\": takes a WAD, a name ending in .WAD in any case\n"},
+      {Program::lumpsift, {"-m", "c", "A.WAD"},
+       "LUMPSIFT: The following argument was not expected: -m (try --help)\n"},
+  };
+  for (const RefusalCase& c : cases) {
+    Parsed parsed = parse(c.program, c.args);
+    EXPECT_FALSE(parsed.command) << c.args[0];
+    EXPECT_EQ(parsed.status, 2) << c.args[0];
+    EXPECT_EQ(parsed.err, c.err);
+    EXPECT_EQ(parsed.out, "");
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  for (Program program : {Program::mapcensus, Program::mapscout, Program::lumpsift}) {
+    std::string name(cli::programName(program));
+    for (const char* flag : {"-h", "--help"}) {
+      Parsed help = parse(program, {flag});
+      EXPECT_EQ(help.status, 0);
+      EXPECT_FALSE(help.command);
+      EXPECT_TRUE(help.out.starts_with(name == "LUMPSIFT" ? "LUMPSIFT for Hexen" : "Hexen version of " + name))
+          << help.out;
+      // Every option, an example, and what the program does without arguments.
+      for (const char* word : {"--version", "Examples:", "Started with no arguments", "SAME", "QUIT"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << name << " " << word;
+      }
+    }
+    Parsed version = parse(program, {"--version", "ignored.wad"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, name + " " + WADTOOLS_VERSION + "\n");
+  }
+  Parsed help = parse(Program::mapcensus, {"--help"});
+  for (const char* option : {"--listing", "--mode", "--classes", "--own", "--skill", "--report", "--format", "--quiet"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(parse(Program::mapscout, {"--help"}).out.find("--pace"), std::string::npos);
+}
+
+}  // namespace
