@@ -167,6 +167,42 @@ TEST(UdmfMaps, BothFormsOfTheSamplesShowTheSamePages) {
   }
 }
 
+// MAPCENSUS's command line on `wadBytes` saved as `wadName`: its standard output.
+std::string commandLineOutputOf(const std::string& wadBytes, const std::string& wadName,
+                                std::vector<std::string> args) {
+  TempDir dir;
+  writeFile(dir.file(wadName), wadBytes);
+  args.push_back(wadName);
+  RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "", args);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  return run.out;
+}
+
+TEST(UdmfMaps, BothFormsOfTheSamplesGiveTheSameCommandLineOutput) {
+  const std::vector<std::vector<std::string>> argumentSets = {
+      {"-f", "json"},
+      {"-f", "json", "-m", "s", "-c", "m", "-s", "3"},
+      {"-f", "json", "-m", "d", "-c", "fc", "--own", "c", "-s", "6"},
+      {"-f", "csv"},
+      {"-f", "text", "-m", "c", "-c", "cm", "--own", "m", "-s", "4"},
+  };
+  for (const Sample& sample : kSamples) {
+    const std::string binary = sampleBytes(sample.name);
+    const std::string udmf = wadbuilder::udmfWadOf(binary);
+    for (const std::vector<std::string>& args : argumentSets) {
+      const std::string what = std::string(sample.name) + " " + args[1] + " " + std::to_string(args.size());
+      const std::string fromBinary = commandLineOutputOf(binary, sample.name, args);
+      // Both files have one name, so even the names in the output agree.
+      EXPECT_EQ(commandLineOutputOf(udmf, sample.name, args), fromBinary) << what;
+      if (args[1] == "json") {
+        EXPECT_EQ(occurrences(fromBinary, "\"movers\":"), sample.maps) << what << fromBinary;
+        EXPECT_EQ(occurrences(fromBinary, "\"movers\":null"), 0u) << what << fromBinary;
+      }
+    }
+  }
+}
+
 // One map in both forms: records, the namespace its TEXTMAP names, and
 // whether its binary form holds a BEHAVIOR lump.
 struct TwoFormMap {
@@ -243,6 +279,11 @@ TEST(UdmfMaps, TheNamespaceDecidesAndAnyEntryIsAMarker) {
                                  "DOORS :\r\nMOVERS :  1     \r\nREJECT"),
             std::string::npos)
       << fromUdmf.report;
+
+  // The command line's values too: MAP02 among the maps not counted.
+  const std::string json = commandLineOutputOf(udmfWadOf(maps), "ODD.WAD", {"-f", "json"});
+  EXPECT_EQ(json, commandLineOutputOf(binaryWadOf(maps), "ODD.WAD", {"-f", "json"}));
+  EXPECT_EQ(occurrences(json, "\"not_hexen_maps\":[\"MAP02\"]"), 2u) << json;
 
   // MAPSCOUT, fast: the same screens, and no page or pause for MAP02 but its REJECT's.
   const size_t pauses = 1 + 2 * (2 + 4) + 1;
