@@ -489,6 +489,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     scout = binaryOf(build, "bin/mapscout")
     sift = binaryOf(build, "bin/lumpsift")
     cold = args.cold
+    # The UDMF megawad is a warm run only, like the scaling runs.
+    convert = None if cold else binaryOf(build, "bin/udmf_convert")
 
     maps = args.maps
     # The scaling runs and the long listing are warm runs only: cold, they would read gigabytes per run.
@@ -499,7 +501,14 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     generate(tool, "listing", listing, str(args.wads))
     listed = listedFiles(args.wads)
     mega = f"MEGA{maps}.WAD"
-    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale]), (listing, listed)])
+    # The same megawad with every map in UDMF form.
+    udmf = f"UDMF{maps}.WAD"
+    if convert:
+        done = subprocess.run([convert, os.path.join(scratch, mega), os.path.join(scratch, udmf)],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise BenchError(f"udmf_convert: exit status {done.returncode}: {done.stderr.strip()}")
+    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + ([udmf] if convert else [])), (listing, listed)])
 
     print(f"Machine: {machine()}; the programs are single-threaded; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
@@ -535,6 +544,13 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("MAPSCOUT megawad fast", f, target + memoryVerdict(f))
     else:
         report.skipped("MAPSCOUT megawad fast", "bin/mapscout")
+    if census and convert:
+        catUdmf = catJob("cat UDMF megawad", scratch, [udmf])
+        report.row("cat UDMF megawad", measure(catUdmf, runs, scratch))
+        f = measure(censusMegawadJob(census, scratch, udmf, maps), runs, scratch, catUdmf)
+        report.row("MAPCENSUS UDMF megawad", f, f"ms/map {1000 * f.wall / maps:.1f}; {memoryVerdict(f)}")
+    elif not cold:
+        report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch, cold=cold))

@@ -1,11 +1,12 @@
 #include "wadtools/lump_handlers.h"
 
+#include "wadtools/map_format.h"
 #include "wadtools/wad_reader.h"
 
 namespace wadtools {
 
 bool readsLump(const LumpHandlers& handlers, const LumpName& name) {
-  return (handlers.onThings && nameStartsWith(name, "THINGS")) ||
+  return (handlers.onTextmap && isTextmap(name)) || (handlers.onThings && nameStartsWith(name, "THINGS")) ||
          (handlers.onLinedefs && nameStartsWith(name, "LINEDEFS")) ||
          (handlers.onSectors && nameStartsWith(name, "SECTORS"));
 }
@@ -20,6 +21,7 @@ void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& h
   if (nameStartsWith(name, "MAP")) run(handlers.onMapMarker);
   // The lumps of a map in another format mean something else: not counted.
   const bool counted = !context.inNotHexenMap;
+  if (counted && isTextmap(name)) run(handlers.onTextmap);
   if (counted && nameStartsWith(name, "THINGS")) run(handlers.onThings);
   if (counted && nameStartsWith(name, "LINEDEFS")) run(handlers.onLinedefs);
   if (nameStartsWith(name, "REJECT")) run(handlers.onReject);
