@@ -554,13 +554,10 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch, cold=cold))
-    perWad = perWadCpu = None
     if census:
         f = measure(censusListingJob(census, listing, args.wads, listed), runs, scratch, catList, cold)
         target = "" if cold else f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; "
         report.row("MAPCENSUS listing", f, target + memoryVerdict(f))
-        perWad = f.wall / args.wads
-        perWadCpu = f.cpu / args.wads
     else:
         report.skipped("MAPCENSUS listing", "bin/mapcensus")
     if sift:
@@ -574,22 +571,28 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         if not census:
             print("\nLong listing and scaling: skipped, bin/mapcensus does not exist (not built yet)")
         return
-    lowerCaseScaling(census, listing, args, scratch, perWad, perWadCpu)
+    lowerCaseScaling(census, listing, args, scratch)
     print()
-    print("MAPCENSUS scaling (cooperative, FCM, skill 7):")
+    print("MAPCENSUS scaling (cooperative, FCM, skill 7); each smaller megawad's runs paired with runs of the largest:")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
-    perMap = []
-    cpus = []
-    memory = []
+    largest = scale[-1]
+    biggest = censusMegawadJob(census, scratch, f"MEGA{largest}.WAD", largest)
+    big = measure(biggest, runs, scratch, catJob(f"cat MEGA{largest}.WAD", scratch, [f"MEGA{largest}.WAD"]))
+    walls, cpus, memory = [], [], []
     for m in scale:
         wad = f"MEGA{m}.WAD"
-        f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch, catJob(f"cat {wad}", scratch, [wad]))
-        perMap.append(f.wall / m)
-        cpus.append(f.cpu)
+        if m == largest:
+            f, wall, cpu, ratio = big, big.wall, big.cpu, big.wallRatio
+        else:
+            # Paired with the largest, the time of each size is its ratio to it: load that drifts
+            # between the sizes' runs leaves the slopes alone.
+            f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch, biggest)
+            wall, cpu, ratio = f.wallRatio * big.wall, f.cpuRatio * big.cpu, None
+        walls.append(wall)
+        cpus.append(cpu)
         memory.append(f.rss_kib)
-        print(f"{m:>6}{f.wall:>9.3f}{1000 * f.wall / m:>9.3f}{1000 * f.cpu / m:>12.3f}{mib(f.rss_kib):>11}"
-              f"{f.wallRatio:>10.2f}")
-    walls = [t * m for t, m in zip(perMap, scale)]
+        shown = f"{ratio:>10.2f}" if ratio is not None else ""
+        print(f"{m:>6}{wall:>9.3f}{1000 * wall / m:>9.3f}{1000 * cpu / m:>12.3f}{mib(f.rss_kib):>11}{shown}")
     print(f"peak RSS at most {mib(max(memory))}: <= 8 MiB: {verdict(max(memory) <= MEMORY_LIMIT_KIB)}")
     if len(scale) > 2:
         # The slope between sizes leaves out the fixed cost of starting the program and asking its questions.
@@ -607,31 +610,33 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
               f"flat within 15 %: {verdict(cpuSpread <= 0.15)}")
 
 
-def lowerCaseScaling(census: str, listing: str, args: argparse.Namespace, scratch: str, perWad: float,
-                     perWadCpu: float) -> None:
+def lowerCaseScaling(census: str, listing: str, args: argparse.Namespace, scratch: str) -> None:
     """A listing whose WADs exist only in lower case, at the listing's size and ten times it: each
-    folder is read once, so the time per WAD stays that of the listing of upper-case names."""
+    folder is read once, so the time per WAD stays that of the listing of upper-case names. Each
+    timed run follows a timed run of that listing, and the time per WAD is compared within those
+    pairs, so both meet the same load."""
     print()
-    print("MAPCENSUS listings of lower-case names (the same WADs, hard-linked under lower-case names):")
-    print(f"{'WADs':>7}{'wall s':>9}{'ms/WAD':>9}{'cpu ms/WAD':>12}{'peak RSS':>11}")
-    print(f"{args.wads:>7}{perWad * args.wads:>9.3f}{1000 * perWad:>9.3f}{1000 * perWadCpu:>12.3f}"
-          f"{'':>11}  (the listing above, upper-case names)")
-    walls, cpus, memory = [], [], []
+    print("MAPCENSUS listings of lower-case names (the same WADs, hard-linked under lower-case names), each run "
+          f"paired with one of the {args.wads}-WAD listing of upper-case names:")
+    print(f"{'WADs':>7}{'wall s':>9}{'ms/WAD':>9}{'cpu ms/WAD':>12}{'peak RSS':>11}{'per WAD against the pair':>27}")
+    upper = censusListingJob(census, listing, args.wads, listedFiles(args.wads))
+    growths, cpuGrowths, memory = [], [], []
     for names in (args.wads, 10 * args.wads):
         folder = os.path.join(scratch, f"lower{names}")
         lowerCaseListing(listing, folder, names, args.wads)
         settle([(folder, ["LISTING.DIR"])])
-        f = measure(censusLowerListingJob(census, folder, names), args.runs, scratch)
-        walls.append(f.wall / names)
-        cpus.append(f.cpu / names)
+        f = measure(censusLowerListingJob(census, folder, names), args.runs, scratch, upper)
+        scale = args.wads / names
+        growths.append(f.wallRatio * scale - 1)
+        cpuGrowths.append(f.cpuRatio * scale - 1)
         memory.append(f.rss_kib)
         print(f"{names:>7}{f.wall:>9.3f}{1000 * f.wall / names:>9.3f}{1000 * f.cpu / names:>12.3f}"
-              f"{mib(f.rss_kib):>11}")
+              f"{mib(f.rss_kib):>11}{f'wall {100 * growths[-1]:+.1f} %, CPU {100 * cpuGrowths[-1]:+.1f} %':>27}")
         shutil.rmtree(folder, ignore_errors=True)
-    growth, cpuGrowth = walls[1] / perWad - 1, cpus[1] / perWadCpu - 1
     print(f"time per WAD, {10 * args.wads} lower-case names against the {args.wads}-WAD listing: wall "
-          f"{100 * growth:+.1f} %, CPU {100 * cpuGrowth:+.1f} %: within 20 %: wall {verdict(abs(growth) <= 0.20)}, "
-          f"CPU {verdict(abs(cpuGrowth) <= 0.20)}; peak RSS <= 8 MiB: {verdict(max(memory) <= MEMORY_LIMIT_KIB)}")
+          f"{100 * growths[1]:+.1f} %, CPU {100 * cpuGrowths[1]:+.1f} %: within 20 %: wall "
+          f"{verdict(abs(growths[1]) <= 0.20)}, CPU {verdict(abs(cpuGrowths[1]) <= 0.20)}; peak RSS <= 8 MiB: "
+          f"{verdict(max(memory) <= MEMORY_LIMIT_KIB)}")
 
 
 def options() -> argparse.Namespace:

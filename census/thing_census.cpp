@@ -66,7 +66,9 @@ void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadCont
   size_t sinceEmptied = 0;
   auto empty = [&] {
     for (size_t slot = 0; slot < ThingCatalogue::slotCount; ++slot) {
-      for (unsigned g = 0; g < 3; ++g) counts[g][slot] += static_cast<uint32_t>((lanes[slot] >> (kLaneBits * g)) & kLaneMask);
+      for (unsigned g = 0; g < 3; ++g) {
+        counts[g][slot] += static_cast<uint32_t>((lanes[slot] >> (kLaneBits * g)) & kLaneMask);
+      }
     }
     lanes.fill(0);
     sinceEmptied = 0;

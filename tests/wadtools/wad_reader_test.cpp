@@ -507,7 +507,9 @@ std::vector<std::string> hintedWalk(bool waited, bool readSectors) {
   WadContext context;
   context.header = reader.readHeader();
   events.clear();
-  auto readWhole = [](WadReader& r, WadContext& c) { r.forEachChunk(c.entry, 1, [](std::span<const uint8_t>) {}); };
+  auto readWhole = [](WadReader& r, WadContext& c) {
+    r.forEachChunk(c.entry, 1, [](std::span<const uint8_t>) {});
+  };
   LumpHandlers handlers;
   handlers.onThings = readWhole;
   handlers.onLinedefs = readWhole;
