@@ -80,6 +80,7 @@ bool InputBatch::examineFile(const std::string& name, const Examination& examina
   OpenedFile file = openFile(name);
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
   if (kind == InputKind::archive && file.source && file.source->length() > 0) {
+    startWad(wadtools::archiveDisplayName(name));
     complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
     return false;
   }
@@ -94,6 +95,8 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
                                 const Examination& examination) {
   wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file), limits_);
   if (!opened.archive) {
+    // Counted as one input, as the status line's total counts it.
+    startWad(wadtools::archiveDisplayName(name));
     complain(name, opened.damage);
     return false;
   }
@@ -169,8 +172,7 @@ void InputBatch::startWad(const std::string& displayName) {
 
 void InputBatch::warn(std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(current_)) << ": " << line << "\n"
-       << std::flush;
+  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(current_)) << ": " << line << "\n" << std::flush;
 }
 
 void InputBatch::complain(std::string_view name, std::string_view reason) {
