@@ -92,10 +92,13 @@ void examineMapInfoText(WadReader& reader, WadContext& context, const std::strin
   context.resetPerWad();
 }
 
+std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry) {
+  if (!reader.extentOf(entry).truncated) return std::nullopt;
+  return "DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES";
+}
+
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry) {
-  if (reader.extentOf(entry).truncated) {
-    dialogue.warn("DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES");
-  }
+  if (std::optional<std::string> warning = truncationWarning(reader, entry)) dialogue.warn(*warning);
 }
 
 void showEntryName(Dialogue& dialogue, const DirectoryEntry& entry) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "wadtools/dialogue.h"
@@ -65,6 +66,7 @@ void examineMapInfoText(WadReader& reader, WadContext& context, const std::strin
                         std::shared_ptr<ByteSource> text, const LumpHandlers& handlers);
 
 // The line shown before a handler's output when its lump runs past the end of the file.
+std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry);
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry);
 
 // The entry's name on a line of its own, unless its first byte is NUL.

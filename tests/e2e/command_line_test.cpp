@@ -542,6 +542,12 @@ TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
       .add("BEHAVIOR", "")
       .addEntry({.name = "MAPINFO", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000});
   hurt.writeTo(dir.file("HURT.WAD"));
+  // A UDMF map whose TEXTMAP breaks off at its third line.
+  WadBuilder()
+      .add("MAP01", "")
+      .add("TEXTMAP", "namespace = \"hexen\";\nthing { type = 10030; }\nsector { special = ; }\n")
+      .add("ENDMAP", "")
+      .writeTo(dir.file("CUT.WAD"));
   testing_support::writeZip(dir.file("hurt.pk3"), {{"maps/Hurt.wad", readFile(dir.file("HURT.WAD"))}});
   const std::string linedefs = "DAMAGED LUMP LINEDEFS -- READ ONLY AS FAR AS THE FILE GOES\n";
   const std::string mapinfo = "DAMAGED LUMP MAPINFO -- READ ONLY AS FAR AS THE FILE GOES\n";
@@ -554,6 +560,7 @@ TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
       {MAPCENSUS_PATH, {"-f", "json", "HURT.WAD", "hurt.pk3"},
        "MAPCENSUS: HURT.WAD: " + linedefs + "MAPCENSUS: HURT.PK3:maps/Hurt.wad: " + linedefs},
       {LUMPSIFT_PATH, {"-o", "copies.txt", "hurt.pk3"}, "LUMPSIFT: HURT.PK3:maps/Hurt.wad: " + mapinfo},
+      {MAPCENSUS_PATH, {"-f", "csv", "CUT.WAD"}, "MAPCENSUS: CUT.WAD: DAMAGED LUMP TEXTMAP -- SYNTAX ERROR AT LINE 3\n"},
   };
   for (const auto& c : cases) {
     RunResult run = runProgram(c.program, dir.path(), "", c.args);
