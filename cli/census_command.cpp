@@ -34,7 +34,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
                                                          : static_cast<wadtools::ReportTarget&>(none);
   wadtools::ReportWriter writer(target);
 
-  NullConsole console;
+  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
@@ -46,14 +47,20 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
                                                            lines, recorded ? &recorder : nullptr);
 
-  auto examineWad = [&](const wadtools::WadChoice& choice) {
+  Examination examination;
+  examination.wad = [&](const wadtools::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
+    if (choice.archiveMapInfo) recorder.mapinfo();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
     if (outcome.result == wadtools::ExamResult::walked && recorded) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }
     return outcome;
+  };
+  // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
+    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
 
   if (!command.report.empty()) {
@@ -64,8 +71,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   }
   try {
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
-    InputBatch batch(name, err, progress, command.report);
-    bool all = batch.run(command.inputs, examineWad);
+    bool all = batch.run(command.inputs, examination);
     writer.release();
     out.flush();
     if (!out) {

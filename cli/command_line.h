@@ -8,6 +8,7 @@
 
 #include "census/examination_options.h"
 #include "viewer/viewer_prompts.h"
+#include "wadtools/zip_archive.h"
 
 namespace cli {
 
@@ -31,6 +32,8 @@ struct CommandLine {
   OutputFormat format = OutputFormat::text;
   bool quiet = false;
   viewer::ViewPace pace = viewer::ViewPace::fast;
+  // --entry-limit: the most bytes one entry of an archive may unpack to.
+  uint64_t entryLimit = wadtools::kDefaultEntryBound;
 };
 
 // A command to run, or the exit status after help, the version or a

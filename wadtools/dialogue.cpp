@@ -51,6 +51,11 @@ void Dialogue::sayMade(std::string_view lines) {
   flush();
 }
 
+void Dialogue::warn(std::string_view text) {
+  say(text);
+  console_.warning(screenSafe(text));
+}
+
 void Dialogue::sayInline(std::string_view text) { show(text); }
 
 void Dialogue::tabTo(int column) {

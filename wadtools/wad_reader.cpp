@@ -23,7 +23,7 @@ uint64_t WadReader::open(const std::string& path) {
   return length();
 }
 
-void WadReader::openSource(std::unique_ptr<ByteSource> source) {
+void WadReader::openSource(std::shared_ptr<ByteSource> source) {
   source_ = std::move(source);
   // From the header on: reading ahead of it would fetch lumps no one reads.
   if (source_) source_->readsScattered();
