@@ -663,7 +663,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         else:
             # Paired with the largest, the time of each size is its ratio to it: load that drifts
             # between the sizes' runs leaves the slopes alone.
-            f = measure(censusMegawadJob(census, scratch, wad, m), runs, scratch, biggest)
+            # Three times the runs: a millisecond of noise in a small megawad's time moves a step by 10 %.
+            f = measure(censusMegawadJob(census, scratch, wad, m), 3 * runs, scratch, biggest)
             wall, cpu, ratio = f.wallRatio * big.wall, f.cpuRatio * big.cpu, None
         walls.append(wall)
         cpus.append(cpu)
