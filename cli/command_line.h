@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "census/examination_options.h"
+#include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
 
 namespace cli {
@@ -30,6 +31,9 @@ struct CommandLine {
   std::string report;  // -o: the text file appended to; empty for none
   OutputFormat format = OutputFormat::text;
   bool quiet = false;
+  // --pictures: the folder of the map pictures; empty for none.
+  std::string pictures;
+  pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
 };
 

@@ -24,4 +24,8 @@ struct LumpHandlers {
 // Runs the slots of one entry in dispatch order.
 void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers);
 
+// Two programs' worth of slots in one walk: each slot runs `first`'s, then
+// `second`'s, so one reading of a WAD serves both.
+LumpHandlers chainHandlers(LumpHandlers first, LumpHandlers second);
+
 }  // namespace wadtools
