@@ -381,6 +381,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     census = binaryOf(build, "bin/mapcensus")
     scout = binaryOf(build, "bin/mapscout")
     sift = binaryOf(build, "bin/lumpsift")
+    convert = binaryOf(build, "bin/udmf_convert")
 
     maps = args.maps
     scale = sorted({max(1, maps // 4), max(1, maps // 2), maps})
@@ -390,6 +391,13 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     generate(tool, "listing", listing, str(args.wads))
     listed = ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, args.wads + 1)]
     mega = f"MEGA{maps}.WAD"
+    # The same megawad with every map in UDMF form.
+    udmf = f"UDMF{maps}.WAD"
+    if convert:
+        done = subprocess.run([convert, os.path.join(scratch, mega), os.path.join(scratch, udmf)],
+                              capture_output=True, text=True)
+        if done.returncode != 0:
+            raise BenchError(f"udmf_convert: exit status {done.returncode}: {done.stderr.strip()}")
     # Writing back the freshly generated files would otherwise go on during the first timed runs.
     os.sync()
 
@@ -420,6 +428,13 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("MAPSCOUT megawad fast", f, f"wall <= 1.5x cat: {verdict(f.wallRatio <= 1.5)}")
     else:
         report.skipped("MAPSCOUT megawad fast", "bin/mapscout")
+    if census and convert:
+        catUdmf = catJob("cat UDMF megawad", scratch, [udmf])
+        report.row("cat UDMF megawad", measure(catUdmf, runs, scratch))
+        f = measure(censusMegawadJob(census, scratch, udmf, maps), runs, scratch, catUdmf)
+        report.row("MAPCENSUS UDMF megawad", f, f"ms/map {1000 * f.wall / maps:.1f}")
+    else:
+        report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch))

@@ -1,6 +1,7 @@
 #include "census/census_handlers.h"
 
 #include "census/reject_mapinfo_lines.h"
+#include "census/textmap_census.h"
 #include "census/things_section.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_examination.h"
@@ -18,6 +19,22 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
   handlers.onMapMarker = [recorder](WadReader&, WadContext& context) {
     context.marker.decode(context.entry.name);
     if (recorder) recorder->marker();
+  };
+  // A TEXTMAP gives what a binary map's THINGS, LINEDEFS and SECTORS give, in that order.
+  handlers.onTextmap = [&, textFile, recorder](WadReader& reader, WadContext& context) {
+    TextmapOutcome outcome = tallyTextmap(reader, context.entry, options, things, lines);
+    // Only a TEXTMAP that no marker precedes comes here unchecked.
+    if (!outcome.hexen) return;
+    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    if (outcome.syntaxErrorLine) dialogue.say(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
+    if (recorder) {
+      recorder->things(context.marker, things);
+      recorder->linedefs(lines);
+      recorder->sectors(lines.movers);
+    }
+    ThingsSection::write(dialogue, context, options, things, writer, textFile);
+    writeLineSection(lines, writer, textFile);
+    writeMoversLine(lines, writer, textFile);
   };
   handlers.onThings = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
@@ -53,6 +70,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
       writeNotHexenMapLine(dialogue, context, writer, textFile);
     }
   };
+  handlers.textmapIsHexen = textmapIsHexen;
   return handlers;
 }
 

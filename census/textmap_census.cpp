@@ -113,4 +113,8 @@ bool textmapIsHexen(wadtools::WadReader& reader, const wadtools::DirectoryEntry&
   return probe.hexen;
 }
 
+std::string textmapSyntaxErrorText(uint64_t line) {
+  return "DAMAGED LUMP TEXTMAP -- SYNTAX ERROR AT LINE " + std::to_string(line);
+}
+
 }  // namespace census

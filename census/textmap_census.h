@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "census/examination_options.h"
@@ -64,5 +65,8 @@ TextmapOutcome tallyTextmap(wadtools::WadReader& reader, const wadtools::Directo
 
 // Whether the TEXTMAP lump `entry` is a Hexen map, read only up to its namespace.
 bool textmapIsHexen(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry);
+
+// The warning shown before the census of a TEXTMAP that breaks the grammar at `line`.
+std::string textmapSyntaxErrorText(uint64_t line);
 
 }  // namespace census

@@ -15,6 +15,10 @@ void showLinedefs(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, con
                   census::LineCensus& census) {
   wadtools::warnIfTruncated(dialogue, reader, entry);
   census.scanLinedefs(reader, entry);
+  showLineCounts(dialogue, census);
+}
+
+void showLineCounts(wadtools::Dialogue& dialogue, const census::LineCensus& census) {
   dialogue.say("EXITS : " + printedNumber(census.exits) + "      ENDS : " + printedNumber(census.ends) +
                "      CRUSHERS : " + printedNumber(census.crushers) +
                "      TELEPORTERS : " + printedNumber(census.teleporters));
@@ -25,6 +29,10 @@ void showSectors(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, cons
                  census::LineCensus& census) {
   wadtools::warnIfTruncated(dialogue, reader, entry);
   census.scanSectors(reader, entry);
+  showMoversCount(dialogue, census);
+}
+
+void showMoversCount(wadtools::Dialogue& dialogue, const census::LineCensus& census) {
   dialogue.say("MOVERS : " + printedNumber(census.movers));
 }
 

@@ -12,6 +12,10 @@ namespace viewer {
 // Counts the LINEDEFS lump into `census`, then the exits line and the doors line.
 void showLinedefs(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
                   census::LineCensus& census);
+// The exits line and the doors line of lines already counted (from a TEXTMAP).
+void showLineCounts(wadtools::Dialogue& dialogue, const census::LineCensus& census);
+// The movers line of sectors already counted.
+void showMoversCount(wadtools::Dialogue& dialogue, const census::LineCensus& census);
 // Counts the SECTORS lump into `census`, then the movers line.
 void showSectors(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
                  census::LineCensus& census);

@@ -1,6 +1,8 @@
 #include "viewer/map_page_view.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "census/census_screen.h"
 #include "census/skill_groups.h"
@@ -51,12 +53,20 @@ void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const cen
 void show(Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
           const census::ExaminationOptions& options, ThingCensus& census) {
   census.tallyLump(reader, context, options);
+  std::vector<std::string> warnings;
+  if (std::optional<std::string> warning = wadtools::truncationWarning(reader, context.entry)) {
+    warnings.push_back(*warning);
+  }
+  showPages(dialogue, context, options, census, warnings);
+}
+
+void showPages(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
+               ThingCensus& census, const std::vector<std::string>& warnings) {
   census::SkillGroups chosen = census::SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {
     if (!chosen.has(group)) continue;
     dialogue.clearScreen();
-    // On the page itself, since the cleared screen would wipe it away.
-    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    for (const std::string& warning : warnings) dialogue.say(warning);
     showPage(dialogue, context, options, census, group);
     // A pause stands only between two pages; after the last one the flow waits.
     bool laterPage = false;

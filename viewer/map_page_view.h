@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "census/examination_options.h"
 #include "census/thing_census.h"
 #include "wadtools/dialogue.h"
@@ -13,5 +16,11 @@ namespace viewer::MapPageView {
 // group of `census` empty. "QUIT" at a pause ends the program.
 void show(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
           const census::ExaminationOptions& options, census::ThingCensus& census);
+
+// The same pages for things already counted into `census` (from a TEXTMAP),
+// each with `warnings` at its top, since the cleared screen wipes what came before.
+void showPages(wadtools::Dialogue& dialogue, const wadtools::WadContext& context,
+               const census::ExaminationOptions& options, census::ThingCensus& census,
+               const std::vector<std::string>& warnings);
 
 }  // namespace viewer::MapPageView

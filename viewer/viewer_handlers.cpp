@@ -1,10 +1,16 @@
 #include "viewer/viewer_handlers.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "census/textmap_census.h"
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/map_format.h"
 #include "wadtools/number_text.h"
+#include "wadtools/wad_examination.h"
 #include "wadtools/wad_reader.h"
 
 namespace viewer {
@@ -30,6 +36,23 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
     if (context.notHexenMarker) dialogue.say(wadtools::notHexenMapText(context));
   };
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
+  // A TEXTMAP shows what a binary map's THINGS, LINEDEFS and SECTORS show, with their pauses.
+  handlers.onTextmap = [&, sectionPause](WadReader& reader, WadContext& context) {
+    census::TextmapOutcome outcome = census::tallyTextmap(reader, context.entry, options, things, lines);
+    // Only a TEXTMAP that no marker precedes comes here unchecked.
+    if (!outcome.hexen) return;
+    std::vector<std::string> warnings;
+    if (std::optional<std::string> warning = wadtools::truncationWarning(reader, context.entry)) {
+      warnings.push_back(*warning);
+    }
+    if (outcome.syntaxErrorLine) warnings.push_back(census::textmapSyntaxErrorText(*outcome.syntaxErrorLine));
+    MapPageView::showPages(dialogue, context, options, things, warnings);
+    sectionPause();
+    showLineCounts(dialogue, lines);
+    sectionPause();
+    showMoversCount(dialogue, lines);
+    sectionPause();
+  };
   handlers.onThings = [&, sectionPause](WadReader& reader, WadContext& context) {
     MapPageView::show(dialogue, reader, context, options, things);
     sectionPause();
@@ -54,6 +77,7 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
   handlers.afterEntry = [&dialogue, &pace](WadReader&, WadContext&) {
     if (pace == ViewPace::slow) viewerPause(dialogue);
   };
+  handlers.textmapIsHexen = census::textmapIsHexen;
   return handlers;
 }
 

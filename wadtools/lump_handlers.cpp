@@ -1,5 +1,6 @@
 #include "wadtools/lump_handlers.h"
 
+#include "wadtools/map_format.h"
 #include "wadtools/wad_reader.h"
 
 namespace wadtools {
@@ -14,6 +15,7 @@ void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& h
   if (nameStartsWith(name, "MAP")) run(handlers.onMapMarker);
   // The lumps of a map in another format mean something else: not counted.
   const bool counted = !context.inNotHexenMap;
+  if (counted && isTextmap(name)) run(handlers.onTextmap);
   if (counted && nameStartsWith(name, "THINGS")) run(handlers.onThings);
   if (counted && nameStartsWith(name, "LINEDEFS")) run(handlers.onLinedefs);
   if (nameStartsWith(name, "REJECT")) run(handlers.onReject);

@@ -9,16 +9,21 @@ namespace wadtools {
 class WadReader;
 using LumpHandler = std::function<void(WadReader&, WadContext&)>;
 
-// The eight slots of the walk, in dispatch order; empty slots do nothing.
+// The slots of the walk, in dispatch order; empty slots do nothing.
 struct LumpHandlers {
   LumpHandler beforeEntry;
   LumpHandler onMapMarker;
+  // A UDMF map's TEXTMAP: its things, lines and sectors at once.
+  LumpHandler onTextmap;
   LumpHandler onThings;
   LumpHandler onLinedefs;
   LumpHandler onReject;
   LumpHandler onSectors;
   LumpHandler onMapInfo;
   LumpHandler afterEntry;
+  // Whether a UDMF map's TEXTMAP is in a Hexen namespace, asked by the walk
+  // at the map's marker; when empty, every UDMF map is taken as Hexen.
+  std::function<bool(WadReader&, const DirectoryEntry&)> textmapIsHexen;
 };
 
 // Runs the slots of one entry in dispatch order.

@@ -9,11 +9,16 @@ namespace wadtools {
 
 // THINGS, LINEDEFS, SIDEDEFS, VERTEXES, SEGS, SSECTORS, NODES, SECTORS,
 // REJECT, BLOCKMAP, BEHAVIOR, SCRIPTS, ZNODES, DIALOGUE, LEAFS, LIGHTS,
-// MACROS: the names, exactly, of the lumps that make up a map.
+// MACROS, and a UDMF map's TEXTMAP and ENDMAP: the names, exactly, of the
+// lumps that make up a map. None of them is ever a map's marker.
 bool isMapLump(const LumpName& name);
 
-// A map's lumps count only in Hexen format, which a BEHAVIOR lump marks.
+// A binary map's lumps count only in Hexen format, which a BEHAVIOR lump marks.
 bool isHexenRunLump(const LumpName& name);
+
+// A UDMF map: its TEXTMAP comes right after the marker, its ENDMAP last.
+bool isTextmap(const LumpName& name);
+bool isEndmap(const LumpName& name);
 
 // The line shown (and written) for a map in another format: "MAP01 IN
 // DOOM.WAD IS NOT A HEXEN MAP -- NOT COUNTED".

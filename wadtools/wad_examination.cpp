@@ -75,10 +75,13 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   return outcome.result;
 }
 
+std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry) {
+  if (!reader.extentOf(entry).truncated) return std::nullopt;
+  return "DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES";
+}
+
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry) {
-  if (reader.extentOf(entry).truncated) {
-    dialogue.say("DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES");
-  }
+  if (std::optional<std::string> warning = truncationWarning(reader, entry)) dialogue.say(*warning);
 }
 
 void showEntryName(Dialogue& dialogue, const DirectoryEntry& entry) {

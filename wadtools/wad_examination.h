@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "wadtools/dialogue.h"
@@ -58,6 +59,7 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
                       const std::function<void()>& afterContainsLine = {});
 
 // The line shown before a handler's output when its lump runs past the end of the file.
+std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry);
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry);
 
 // The entry's name on a line of its own, unless its first byte is NUL.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "wadtools/little_endian.h"
-#include "wadtools/map_format.h"
+#include "wadtools/map_span.h"
 
 namespace wadtools {
 
@@ -54,34 +54,44 @@ size_t WadReader::read(uint64_t offset, std::span<uint8_t> out) {
 void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   if (!directoryBuffer_) directoryBuffer_.reset(new uint8_t[kChunkBytes]);
   std::span<uint8_t> buffer(directoryBuffer_.get(), kChunkBytes);
-  const uint64_t count = context.header.lumpCount;
+  const WadHeader header = context.header;
+  const uint64_t count = header.lumpCount;
   DirectoryWindow window{buffer, 0, 0};
-  // The entries up to this index belong to a map that is not counted.
-  uint64_t notHexenEnd = 0;
+  const EntryNames nameAt = [&](uint64_t index) { return entryNameAt(header, window, index); };
+  // The entries up to `mapEnd` belong to the map last found, whose lumps are
+  // not counted when it is not in Hexen format.
+  uint64_t mapEnd = 0;
+  bool mapNotHexen = false;
   for (uint64_t index = 0; index < count; ++index) {
-    const uint8_t* p = entryAt(context.header, window, index);
-    context.entry.offset = le32(p + EntryLayout::offset);
-    context.entry.size = le32(p + EntryLayout::size);
-    std::memcpy(context.entry.name.data(), p + EntryLayout::name, context.entry.name.size());
-    context.inNotHexenMap = index < notHexenEnd;
+    context.entry = entryOf(header, window, index);
+    context.inNotHexenMap = index < mapEnd && mapNotHexen;
     context.notHexenMarker = false;
-    if (!context.inNotHexenMap && !isMapLump(context.entry.name) && index + 1 < count) {
-      uint64_t runEnd = index + 1;
-      bool hexen = false;
-      for (; runEnd < count; ++runEnd) {
-        LumpName name = entryNameAt(context.header, window, runEnd);
-        if (!isMapLump(name)) break;
-        hexen = hexen || isHexenRunLump(name);
-      }
-      if (runEnd > index + 1 && !hexen) {
-        context.notHexenMarker = true;
-        notHexenEnd = runEnd;
+    if (index >= mapEnd) {
+      if (std::optional<MapSpan> map = mapSpanAfter(index, count, nameAt)) {
+        bool hexen = map->behavior;
+        if (map->udmf) {
+          // Read now, at the marker: its line comes before the map's lumps.
+          const DirectoryEntry textmap = entryOf(header, window, index + 1);
+          hexen = !handlers.textmapIsHexen || handlers.textmapIsHexen(*this, textmap);
+        }
+        mapEnd = map->end;
+        mapNotHexen = !hexen;
+        context.notHexenMarker = mapNotHexen;
       }
     }
     dispatchEntry(*this, context, handlers);
   }
   context.notHexenMarker = false;
   context.inNotHexenMap = false;
+}
+
+DirectoryEntry WadReader::entryOf(const WadHeader& header, DirectoryWindow& window, uint64_t index) {
+  const uint8_t* p = entryAt(header, window, index);
+  DirectoryEntry entry;
+  entry.offset = le32(p + EntryLayout::offset);
+  entry.size = le32(p + EntryLayout::size);
+  std::memcpy(entry.name.data(), p + EntryLayout::name, entry.name.size());
+  return entry;
 }
 
 const uint8_t* WadReader::entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index) {

@@ -38,9 +38,10 @@ class WadReader {
   // Bulk read, clamped to the file; returns the count read.
   size_t read(uint64_t offset, std::span<uint8_t> out);
 
-  // Walks the directory in `context.header`, dispatching every entry. A map
-  // whose lumps hold no BEHAVIOR is not in Hexen format: the walk marks its
-  // marker and its lumps in the context, and does not count them.
+  // Walks the directory in `context.header`, dispatching every entry. A
+  // binary map whose lumps hold no BEHAVIOR, or a UDMF map whose TEXTMAP
+  // `handlers.textmapIsHexen` refuses, is not in Hexen format: the walk marks
+  // its marker and its lumps in the context, and they are not counted.
   void walk(WadContext& context, const LumpHandlers& handlers);
 
   LumpExtent extentOf(const DirectoryEntry& entry) const;
@@ -59,6 +60,7 @@ class WadReader {
   };
   // The 16 bytes of entry `index`, read into the window when it lies outside.
   const uint8_t* entryAt(const WadHeader& header, DirectoryWindow& window, uint64_t index);
+  DirectoryEntry entryOf(const WadHeader& header, DirectoryWindow& window, uint64_t index);
   LumpName entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index);
 
   std::unique_ptr<ByteSource> source_;

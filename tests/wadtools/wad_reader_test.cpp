@@ -45,7 +45,7 @@ class RecordingSource : public wadtools::ByteSource {
 };
 
 // One string per dispatched entry: its name, then a letter for every slot run
-// (t, l, r, s and i with the map number the handler saw).
+// (u for TEXTMAP, t, l, r, s and i with the map number the handler saw).
 LumpHandlers recordingHandlers(std::vector<std::string>& log) {
   auto append = [&log](std::string letter, bool withMap) {
     return [&log, letter, withMap](WadReader&, WadContext& context) {
@@ -60,6 +60,7 @@ LumpHandlers recordingHandlers(std::vector<std::string>& log) {
     log.back() += ",m";
     context.marker.decode(context.entry.name);
   };
+  handlers.onTextmap = append("u", true);
   handlers.onThings = append("t", true);
   handlers.onLinedefs = append("l", true);
   handlers.onReject = append("r", true);
@@ -163,6 +164,9 @@ TEST(DispatchEntry, TestsLeadingCharactersOfTheRawName) {
       {"MAPINFO", "MAPINFO:b,m,i0,a"},
       {"MAPINFOX", "MAPINFOX:b,m,i0,a"},
       {"THINGS2", "THINGS2:b,t3,a"},
+      {"TEXTMAP", "TEXTMAP:b,u3,a"},
+      {"TEXTMAPS", "TEXTMAPS:b,a"},
+      {"TEXTMA", "TEXTMA:b,a"},
       {"things", "things:b,a"},
       {"LINEDEF", "LINEDEF:b,a"},
       {"REJECTED", "REJECTED:b,r3,a"},
@@ -184,6 +188,73 @@ TEST(DispatchEntry, TestsLeadingCharactersOfTheRawName) {
     wadtools::dispatchEntry(reader, context, recordingHandlers(log));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0], slots);
+  }
+}
+
+// Which entries are markers of maps not in Hexen format (!), which lumps
+// belong to such a map (-), and which TEXTMAP and THINGS lumps are counted
+// (u, t). A TEXTMAP is a Hexen map when its bytes begin with "hexen".
+TEST(Walk, MapsAreFoundByLookingAheadFromTheirMarkers) {
+  struct Case {
+    std::string what;
+    std::vector<std::string> names;  // "TEXTMAP:doom" is a TEXTMAP holding "doom"
+    std::string marks;
+    int textmapsAsked;
+  };
+  const std::vector<Case> cases = {
+      {"a UDMF map needs no BEHAVIOR",
+       {"MAP01", "TEXTMAP:hexen", "ZNODES", "REJECT", "ENDMAP", "MAP02", "THINGS", "BEHAVIOR"},
+       "MAP01 TEXTMAPu ZNODES REJECT ENDMAP MAP02 THINGSt BEHAVIOR", 1},
+      {"another namespace",
+       {"MAP01", "TEXTMAP:doom", "REJECT", "BEHAVIOR", "ENDMAP", "MAP02", "THINGS", "BEHAVIOR"},
+       "MAP01! TEXTMAP- REJECT- BEHAVIOR- ENDMAP- MAP02 THINGSt BEHAVIOR", 1},
+      {"any entry before TEXTMAP is its marker",
+       {"64DM3", "TEXTMAP:doom", "ENDMAP", "THINGS", "TEXTMAP:hexen", "ENDMAP"},
+       "64DM3! TEXTMAP- ENDMAP- THINGSt TEXTMAPu ENDMAP", 2},
+      {"the lumps up to ENDMAP, whatever their names",
+       {"MAP01", "TEXTMAP:hexen", "GLNODES", "ZNODES", "ENDMAP"}, "MAP01 TEXTMAPu GLNODES ZNODES ENDMAP", 1},
+      {"the map lumps after TEXTMAP when ENDMAP is missing",
+       {"MAP01", "TEXTMAP:doom", "ZNODES", "MAP02", "THINGS", "LINEDEFS"},
+       "MAP01! TEXTMAP- ZNODES- MAP02! THINGS- LINEDEFS-", 1},
+      {"the next UDMF map's marker ends a map without ENDMAP",
+       {"MAP01", "TEXTMAP:doom", "REJECT", "MAP02", "TEXTMAP:hexen", "ENDMAP"},
+       "MAP01! TEXTMAP- REJECT- MAP02 TEXTMAPu ENDMAP", 2},
+      {"a binary map ends before a UDMF map's marker",
+       {"MAP01", "THINGS", "BEHAVIOR", "SCRIPTS", "TEXTMAP:doom", "ENDMAP"},
+       "MAP01 THINGSt BEHAVIOR SCRIPTS! TEXTMAP- ENDMAP-", 1},
+      {"a TEXTMAP with no marker before it is left to its handler",
+       {"TEXTMAP:doom", "ENDMAP", "MAPINFO"}, "TEXTMAPu ENDMAP MAPINFO", 0},
+      {"a marker last in the directory", {"MAP01", "TEXTMAP:doom"}, "MAP01! TEXTMAP-", 1},
+  };
+  for (const Case& c : cases) {
+    wadbuilder::WadBuilder wad;
+    for (const std::string& name : c.names) {
+      size_t colon = name.find(':');
+      wad.add(name.substr(0, colon), colon == std::string::npos ? "" : name.substr(colon + 1));
+    }
+    WadReader reader;
+    reader.openSource(wadtools::makeMemorySource(wad.bytes()));
+    WadContext context;
+    context.header = reader.readHeader();
+    std::string marks;
+    int asked = 0;
+    LumpHandlers handlers;
+    handlers.beforeEntry = [&marks](WadReader&, WadContext& c) {
+      marks += (marks.empty() ? "" : " ") + wadtools::trimmedName(c.entry.name);
+      if (c.notHexenMarker) marks += "!";
+      if (c.inNotHexenMap) marks += "-";
+    };
+    handlers.onTextmap = [&marks](WadReader&, WadContext&) { marks += "u"; };
+    handlers.onThings = [&marks](WadReader&, WadContext&) { marks += "t"; };
+    handlers.textmapIsHexen = [&asked](WadReader& r, const DirectoryEntry& entry) {
+      ++asked;
+      char bytes[5] = {};
+      return entry.size >= 5 && r.read(entry.offset, std::span(reinterpret_cast<uint8_t*>(bytes), 5)) == 5 &&
+             std::string(bytes, 5) == "hexen";
+    };
+    reader.walk(context, handlers);
+    EXPECT_EQ(marks, c.marks) << c.what;
+    EXPECT_EQ(asked, c.textmapsAsked) << c.what;
   }
 }
 
