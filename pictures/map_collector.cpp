@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "census/textmap_census.h"
+#include "pictures/textmap_geometry.h"
 #include "wadtools/lump_name.h"
 
 namespace pictures {
@@ -52,9 +54,28 @@ void MapCollector::read(WadReader& reader, const WadContext& context,
   into(map_.geometry, lumpBytes(reader, context.entry, map_.geometry));
 }
 
+void MapCollector::readTextmap(WadReader& reader, const WadContext& context) {
+  CollectedMap textmap;
+  TextmapGeometry geometry(textmap.geometry);
+  census::TextmapOutcome outcome =
+      census::tallyTextmap(reader, context.entry, options_, textmap.things, textmap.lines, &geometry);
+  // Only a TEXTMAP that no marker precedes comes here unchecked.
+  if (!outcome.hexen) return;
+  geometry.finish(outcome.syntaxErrorLine);
+  if (reader.extentOf(context.entry).truncated) {
+    textmap.geometry.notes.push_back("TEXTMAP runs past the end of the file: read as far as it goes");
+  }
+  finishMap();
+  textmap.wadName = context.displayName;
+  textmap.name = wadtools::trimmedName(previousEntry_);
+  textmap.hasLumps = true;
+  map_ = std::move(textmap);
+}
+
 void MapCollector::finishWad() {
   finishMap();
   map_ = CollectedMap{};
+  previousEntry_ = {};
 }
 
 wadtools::LumpHandlers MapCollector::handlers() {
@@ -64,6 +85,7 @@ wadtools::LumpHandlers MapCollector::handlers() {
   handlers.onMapMarker = [this](WadReader&, WadContext& walked) {
     startMap(walked, wadtools::trimmedName(walked.entry.name));
   };
+  handlers.onTextmap = [this](WadReader& r, WadContext& walked) { readTextmap(r, walked); };
   handlers.onThings = [this](WadReader& r, WadContext& walked) {
     if (map_.geometry.hasThings) startMap(walked, map_.name);
     read(r, walked, readThings);
@@ -80,11 +102,13 @@ wadtools::LumpHandlers MapCollector::handlers() {
   // The walk has no slots for these two: they are taken after their entry,
   // unless their map is not in Hexen format, which the walk does not count.
   handlers.afterEntry = [this](WadReader& r, WadContext& walked) {
-    if (walked.inNotHexenMap) return;
     const wadtools::LumpName& name = walked.entry.name;
+    previousEntry_ = name;
+    if (walked.inNotHexenMap) return;
     if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
     if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
   };
+  handlers.textmapIsHexen = census::textmapIsHexen;
   return handlers;
 }
 

@@ -8,6 +8,7 @@
 #include "census/thing_census.h"
 #include "pictures/map_geometry.h"
 #include "wadtools/lump_handlers.h"
+#include "wadtools/lump_name.h"
 #include "wadtools/wad_reader.h"
 
 namespace pictures {
@@ -25,9 +26,10 @@ struct CollectedMap {
 
 // Gathers the maps of the WADs a walk goes through and hands every map that
 // has map lumps to `onMap`, notes made, in the directory's order. A map is
-// the lumps after a marker; a second THINGS lump under one marker begins
-// another map, as it begins another census. A map not in Hexen format gives
-// nothing, as the census counts nothing of it.
+// the lumps after a marker, or a UDMF map's TEXTMAP; a second THINGS lump
+// or a TEXTMAP after map lumps under one marker begins another map, as it
+// begins another census. A map not in Hexen format gives nothing, as the
+// census counts nothing of it.
 class MapCollector {
  public:
   MapCollector(const census::ExaminationOptions& options, std::function<void(CollectedMap&)> onMap);
@@ -45,10 +47,13 @@ class MapCollector {
   void finishMap();
   void read(wadtools::WadReader& reader, const wadtools::WadContext& context,
             void (*into)(MapGeometry&, std::span<const uint8_t>));
+  void readTextmap(wadtools::WadReader& reader, const wadtools::WadContext& context);
 
   census::ExaminationOptions options_;
   std::function<void(CollectedMap&)> onMap_;
   CollectedMap map_;
+  // The entry before the one being dispatched: a TEXTMAP's marker, whatever its name.
+  wadtools::LumpName previousEntry_{};
 };
 
 // Walks the WAD open in `reader` (its header in `context`) with a collector's
