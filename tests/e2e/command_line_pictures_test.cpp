@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_run.h"
+#include "tools/udmf_conversion.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using testing_support::readFile;
 using testing_support::RunResult;
 using testing_support::runProgram;
 using testing_support::TempDir;
+using testing_support::writeFile;
 
 const std::string kSamples = SAMPLES_DIR;
 
@@ -183,6 +185,26 @@ TEST(CommandLinePictures, PngFromAListingAndTheFilesTheRunNames) {
   std::vector<std::string> shown;
   for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
   EXPECT_EQ(shown, expected);
+}
+
+TEST(CommandLinePictures, UdmfMapsGiveThePicturesOfTheirBinaryForm) {
+  SampleDir binary;
+  TempDir udmf;
+  for (const char* name : {"HEXSAMPL.WAD", "HEXKEEP.WAD"}) {
+    writeFile(udmf.file(name), wadbuilder::udmfWadOf(readFile(binary.file(name))));
+  }
+  const std::vector<std::string> args = {"-q", "-m", "d", "-c", "cm", "--own", "m", "-s", "5",
+                                         "--pictures", "pics", "HEXSAMPL.WAD", "HEXKEEP.WAD"};
+  RunResult fromBinary = runProgram(MAPCENSUS_PATH, binary.path(), "", args);
+  RunResult fromUdmf = runProgram(MAPCENSUS_PATH, udmf.path().string(), "", args);
+  ASSERT_EQ(fromBinary.status, 0) << fromBinary.err;
+  ASSERT_EQ(fromUdmf.status, 0) << fromUdmf.err;
+  const std::set<std::string> files = filesIn(binary.file("pics"));
+  EXPECT_EQ(files.size(), 9u);
+  ASSERT_EQ(filesIn(udmf.file("pics")), files);
+  for (const std::string& name : files) {
+    EXPECT_EQ(readFile(udmf.file("pics/" + name)), readFile(binary.file("pics/" + name))) << name;
+  }
 }
 
 struct FolderCase {
