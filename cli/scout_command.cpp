@@ -4,6 +4,7 @@
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
 #include "wadtools/name_cut.h"
+#include "wadtools/program_main.h"
 
 namespace cli {
 
@@ -15,6 +16,13 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
   dialogue.flush();
   err << programName(Program::mapscout) << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << wadtools::faultText(outcome) << "\n";
   return 1;
+}
+
+// The console writes to the terminal itself; only standard error is named here.
+int runScoutProgram(const CommandLine& command, std::ostream&, std::ostream& err, bool) {
+  return wadtools::programMain(programName(Program::mapscout), [&command, &err](wadtools::Dialogue& dialogue) {
+    return runScoutCommand(command, dialogue, err);
+  });
 }
 
 }  // namespace cli
