@@ -1,9 +1,6 @@
 // Random bytes as a map's lumps or a TEXTMAP, read into geometry and drawn
 // onto a recording canvas; or as a whole WAD walked for its maps. Nothing
 // may crash, and every shape must land on finite coordinates.
-// Built by hand: clang++ -std=c++20 -fsanitize=fuzzer,address -I. fuzz/picture_fuzz.cpp
-//   pictures/map_geometry.cpp pictures/map_picture.cpp pictures/map_collector.cpp pictures/palette.cpp
-//   pictures/picture_texts.cpp pictures/textmap_geometry.cpp census/*.cpp wadtools/*.cpp -lzip -ledit
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -50,8 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.myClass = input.ConsumeIntegralInRange(0, 2);
   options.skillChoice = static_cast<int16_t>(input.ConsumeIntegralInRange(1, 7));
 
-  const int kind = input.ConsumeIntegralInRange(0, 2);
-  if (kind == 2) {
+  // Bit 0: a whole WAD; else bit 2: a TEXTMAP; else binary lumps.
+  const uint8_t kind = input.ConsumeIntegral<uint8_t>();
+  if ((kind & 1) == 0 && (kind & 4) != 0) {
     // A TEXTMAP through the census's tally, as the walk hands one on.
     std::vector<uint8_t> text = input.ConsumeRemainingBytes<uint8_t>();
     pictures::MapGeometry map;
@@ -67,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     draw(map, options);
     return 0;
   }
-  if (kind == 1) {
+  if ((kind & 1) != 0) {
     std::string wad = input.ConsumeRemainingBytesAsString();
     wadtools::WadReader reader;
     wadtools::WadContext context;

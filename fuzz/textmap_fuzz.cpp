@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <span>
 #include <string>
@@ -20,7 +21,8 @@ struct DigestSink : census::TextmapSink {
   bool geometry = false;
 
   void mix(uint64_t value) { digest = (digest ^ value) * 0x100000001B3ULL; }
-  void mix(double value) { mix(static_cast<uint64_t>(value == value ? value * 64 : 12345)); }
+  // The value's bits: a negative or huge double has no uint64_t value.
+  void mix(double value) { mix(value == value ? std::bit_cast<uint64_t>(value) : uint64_t{12345}); }
 
   bool onNamespace(std::string_view name) override {
     for (char c : name) mix(static_cast<uint64_t>(static_cast<uint8_t>(c)));

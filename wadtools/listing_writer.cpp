@@ -36,6 +36,8 @@ std::optional<std::string> nameProblem(const std::string& name, const std::strin
 std::optional<std::string> folderProblem(const std::string& path) {
   if (path.find_first_of("\t\r\n") != std::string::npos) return "a tab or line end in the path";
   if (path.find('\\') != std::string::npos) return "a \\ in the path";
+  // The reader drops blanks at the end of a directory line.
+  if (!path.empty() && path.back() == ' ') return "a blank at the end of the path";
   if (path.find(".WAD") != std::string::npos) return ".WAD inside the path reads as a WAD name";
   return std::nullopt;
 }

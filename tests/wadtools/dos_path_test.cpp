@@ -71,6 +71,9 @@ TEST_F(DosPath, ANewFileKeepsItsTypedNameInTheMappedFolder) {
       {dos("REPORTS/old.txt"), at("Reports/OLD.TXT")},
       {at("missing/x.txt"), std::nullopt},
       {dos("missing/x.txt"), std::nullopt},
+      // Found by fuzzing: a file would be made under the name cut at its first NUL.
+      {std::string("\0\0\0", 3), std::nullopt},
+      {at("Reports/new.txt") + std::string("\0.WAD", 5), std::nullopt},
   };
   for (const auto& [name, path] : cases) EXPECT_EQ(wadtools::pathForNewFile(name), path) << name;
   EXPECT_FALSE(std::filesystem::exists(at("Reports/New.Txt")));

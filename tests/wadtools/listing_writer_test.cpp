@@ -195,6 +195,24 @@ TEST(WriteListing, AFolderThatCannotBeReadIsReportedAndTheOthersListed) {
   ASSERT_EQ(upper.reports.size(), 1u);
 }
 
+// Found by fuzzing: the reader drops blanks at the end of a directory line,
+// so the WADs of such a folder would be read back under another one.
+TEST(WriteListing, AFolderEndingInABlankIsLeftOut) {
+  TempDir dir;
+  const fs::path top = dir.path() / "My ";
+  touch(top / "a.wad");
+  touch(top / "sub " / "b.wad");
+  Listing named = listingOf({top.string()}, false);
+  EXPECT_FALSE(named.ok);
+  EXPECT_EQ(named.text, "");
+  EXPECT_EQ(named.reports, (Strings{"cannot list " + top.string() + ": a blank at the end of the path"}));
+
+  Listing below = listingOf({dir.path().string()}, true);
+  EXPECT_TRUE(below.ok);
+  EXPECT_EQ(below.text, " Directory of " + dir.path().string() + "\r\n\r\n");
+  EXPECT_EQ(below.reports, (Strings{"left out folder " + top.string() + ": a blank at the end of the path"}));
+}
+
 // What the programs read back from a written listing: every WAD shown, each
 // found by its composed path although the files are spelled in lower case.
 TEST(WriteListing, ReadsBackToEveryWadShown) {

@@ -53,6 +53,24 @@ TEST(AskTextFileName, SameWithoutAPreviousNameIsRefusedLikeAnEmptyName) {
                                     kTextPrompt + "R.TXT\n");
 }
 
+// Found by fuzzing: a lone separator is shorter than any ending the name
+// check looks at, and a NUL hid a WAD's name from it.
+TEST(AskTextFileName, RefusesASeparatorOrANulLikeAnEmptyName) {
+  for (std::string refused : {std::string("/"), std::string("\\"), std::string("HEXSMALL.WAD\0.TXT", 17)}) {
+    ScriptedConsole console({refused, "R.TXT"});
+    Dialogue dialogue(console);
+    PassNames names;
+    EXPECT_EQ(wadtools::askTextFileName(dialogue, names, "BANNER"), "R.TXT");
+    std::string shown = refused;
+    for (char& c : shown) {
+      if (c == '\0') c = '?';
+    }
+    EXPECT_EQ(console.transcript, textBanner("", "") + kTextPrompt + refused + "\n" +
+                                      "OOPS! A FILE NAME THEN ENTER.\n<TONE 100,10>" + textBanner(shown, "") +
+                                      kTextPrompt + "R.TXT\n");
+  }
+}
+
 TEST(AskTextFileName, QuitAndEndOfInputEndTheProgram) {
   for (std::vector<std::string> answers : {std::vector<std::string>{"  quit "}, std::vector<std::string>{}}) {
     ScriptedConsole console(answers);

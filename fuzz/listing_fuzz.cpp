@@ -1,0 +1,93 @@
+// Random bytes as a saved DIR /W listing: every name found must be a ".WAD"
+// word of bounded length, and reading the listing in small pieces must find
+// the same names as reading it whole.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz/fuzz_console.h"
+#include "wadtools/byte_source.h"
+#include "wadtools/directory_listing.h"
+#include "wadtools/wad_choice.h"
+
+namespace {
+
+// Serves at most `piece` bytes per read, as a slow device might.
+class PieceSource : public wadtools::ByteSource {
+ public:
+  PieceSource(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
+  uint64_t length() const override { return bytes_.size(); }
+  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
+    if (offset >= bytes_.size()) return 0;
+    size_t count = std::min({out.size(), piece_, bytes_.size() - static_cast<size_t>(offset)});
+    std::copy_n(bytes_.data() + offset, count, out.data());
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t piece_;
+};
+
+// The longest name a listing word can give: its first 4,096 bytes and its last four.
+constexpr size_t kLongestName = 4096 + 4;
+
+std::vector<wadtools::WadChoice> namesIn(std::unique_ptr<wadtools::ByteSource> listing, size_t size) {
+  wadtools::DirectoryListingSource source;
+  source.start(std::move(listing), "LISTS");
+  std::vector<wadtools::WadChoice> names;
+  while (std::optional<wadtools::WadChoice> choice = source.next()) {
+    names.push_back(*choice);
+    // Names are disjoint and at least four bytes long.
+    if (names.size() > size / 4) fuzzing::fail("more names than the listing has room for");
+  }
+  if (source.next()) fuzzing::fail("an exhausted listing gave another name");
+  source.close();
+  return names;
+}
+
+bool sameNames(const std::vector<wadtools::WadChoice>& a, const std::vector<wadtools::WadChoice>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].path != b[i].path || a[i].displayName != b[i].displayName || a[i].nameCut != b[i].nameCut) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<wadtools::WadChoice> names = namesIn(wadtools::makeMemorySource(bytes), size);
+
+  size_t checkedInListing = 0;
+  for (const wadtools::WadChoice& name : names) {
+    const std::string& shown = name.displayName;
+    if (!name.listed || name.listingFolder != "LISTS") fuzzing::fail("a listed name lost its listing");
+    if (shown.size() < 4 || shown.compare(shown.size() - 4, 4, ".WAD") != 0) fuzzing::fail("a name without .WAD");
+    if (shown.size() > kLongestName) fuzzing::fail("a name longer than the scanner keeps");
+    if (name.path.size() < shown.size() || name.path.compare(name.path.size() - shown.size(), shown.size(), shown) != 0) {
+      fuzzing::fail("the path does not end in the name");
+    }
+    std::string_view folder(name.path.data(), name.path.size() - shown.size());
+    if (!folder.empty() && folder.back() != '\\') fuzzing::fail("a folder without its separator");
+    if (folder.size() > kLongestName + 1) fuzzing::fail("a folder longer than the scanner keeps");
+    // A name that was not cut is a run of the listing's own bytes.
+    if (!name.nameCut && checkedInListing < 64) {
+      ++checkedInListing;
+      if (bytes.find(shown) == std::string::npos) fuzzing::fail("a name that is not in the listing");
+    }
+  }
+
+  size_t piece = 1 + size % 13;
+  if (!sameNames(names, namesIn(std::make_unique<PieceSource>(bytes, piece), size))) {
+    fuzzing::fail("reading in pieces found other names");
+  }
+  return 0;
+}
