@@ -46,7 +46,6 @@ class PictureBook {
   // index.html of every picture so far, replacing an older one whole.
   void writeIndex() const;
 
-  const std::string& directory() const { return directory_; }
   std::span<const IndexEntry> entries() const { return entries_; }
 
  private:
