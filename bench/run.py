@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zipfile
 from dataclasses import dataclass, field
 from typing import Callable, Optional
 
@@ -138,6 +139,18 @@ def checkedRun(job: Job, scratch: str) -> tuple[bytes, Optional[int]]:
                             child.kill()
                             raise BenchError(f"{job.label}: waits for an answer its script does not hold; "
                                              f"the screen ends with {tail[-120:]!r}")
+                    time.sleep(0.002)
+            elif os.path.isabs(job.argv[0]):
+                # One of the programs on a command line waits at no question: its high-water mark is read
+                # as it runs, once it is the program (before its exec it is the launching Python), and the
+                # last reading is kept.
+                program = os.path.realpath(job.argv[0])
+                while child.poll() is None:
+                    try:
+                        if os.readlink(f"/proc/{child.pid}/exe") == program:
+                            peak = peakResidentKib(child.pid)
+                    except (OSError, BenchError):
+                        break
                     time.sleep(0.002)
             child.stdin.write(job.lastAnswer)
         except BrokenPipeError:
@@ -298,6 +311,64 @@ def censusLowerListingJob(binary: str, folder: str, names: int) -> Job:
                [report], check)
 
 
+ARCHIVE = "WADS.PK3"
+# The dialogue's answers as options: cooperative, FCM, own class cleric, skill choice 7.
+OPTION_ARGS = ("-m", "c", "-c", "fcm", "--own", "c", "-s", "7")
+
+
+def writeArchive(folder: str, wads: list[str]) -> None:
+    """The listing's WADs in one PK3 beside them, deflated under maps/, as map packs ship them."""
+    # The fastest level: unpacking costs the same at every level, and building stays short.
+    with zipfile.ZipFile(os.path.join(folder, ARCHIVE), "w", zipfile.ZIP_DEFLATED, compresslevel=1) as archive:
+        for wad in wads:
+            archive.write(os.path.join(folder, wad), "maps/" + wad)
+
+
+def censusArchiveJob(binary: str, folder: str, wads: int) -> Job:
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = "MAPCENSUS PK3"
+
+    def check(shown: bytes) -> None:
+        with open(report, "rb") as f:
+            text = f.read()
+        # Every WAD of the archive, under its archive name, as the listing gives them.
+        expectCount(label, "MAPINFO lines in the report",
+                    count(rb"^MAPINFO lump for WADS\.PK3:maps/W\d{4,5}\.WAD\r$", text), wads)
+        maps = count(rb"^REJECT HAS", text)
+        if not wads <= maps <= 3 * wads:
+            raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
+        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+
+    return Job(label, [binary, "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
+               check=check)
+
+
+def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
+    copies = os.path.join(folder, "MAPINFO.TXT")
+    label = "LUMPSIFT PK3"
+
+    def check(shown: bytes) -> None:
+        with open(copies, "rb") as f:
+            text = f.read()
+        expectCount(label, "MAPINFO copies",
+                    count(rb"^WADS\.PK3:maps/(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
+
+    return Job(label, [binary, "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
+
+
+def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], listing: str, wads: int,
+                runs: int, scratch: str) -> None:
+    """The listing's WADs as one PK3 on the command line, beside cat of the archive."""
+    catArchive = catJob("cat PK3", listing, [ARCHIVE])
+    report.row("cat PK3", measure(catArchive, runs, scratch))
+    for label, binary, job in (("MAPCENSUS PK3", census, censusArchiveJob),
+                               ("LUMPSIFT PK3", sift, siftArchiveJob)):
+        if binary:
+            report.row(label, measure(job(binary, listing, wads), runs, scratch, catArchive))
+        else:
+            report.skipped(label, "bin/" + label.split()[0].lower())
+
+
 def scoutPauses(maps: int) -> int:
     # After the contains line; per map with all three skill groups: two between the
     # map pages and one after them, one each after LINEDEFS, SECTORS and REJECT; one at MAPINFO.
@@ -409,6 +480,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     listing = os.path.join(scratch, "wads")
     generate(tool, "listing", listing, str(args.wads))
     listed = ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, args.wads + 1)]
+    writeArchive(listing, listed[1:])
     mega = f"MEGA{maps}.WAD"
     # The same megawad with every map in UDMF form.
     udmf = f"UDMF{maps}.WAD"
@@ -422,7 +494,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
 
     print(f"Machine: {machine()}; the programs are single-threaded.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
-          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB).")
+          f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "
+          f"the same WADs in one PK3 ({folderSize(listing, [ARCHIVE]) / MIB:.1f} MiB).")
     print(f"Figures: medians of {args.runs} timed run(s); each program run follows a timed cat of its files, and "
           "the ratios are medians of those pairs. Every program and every cat ran once untimed first (that run is "
           "also checked in full), and the generated files were synced to disk before timing, so the page cache is warm, "
@@ -475,6 +548,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("LUMPSIFT listing", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2.0)}")
     else:
         report.skipped("LUMPSIFT listing", "bin/lumpsift")
+    archiveRows(report, census, sift, listing, args.wads, runs, scratch)
 
     print()
     if not census:

@@ -26,7 +26,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
     wadtools::warnIfTruncated(dialogue, reader, context.entry);
-    if (outcome.syntaxErrorLine) dialogue.say(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
+    if (outcome.syntaxErrorLine) dialogue.warn(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
     if (recorder) {
       recorder->things(context.marker, things);
       recorder->linedefs(lines);

@@ -36,7 +36,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
                                                          : static_cast<wadtools::ReportTarget&>(none);
   wadtools::ReportWriter writer(target);
 
-  NullConsole console;
+  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
@@ -48,14 +49,33 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
                                                            lines, recorded ? &recorder : nullptr);
 
+  // The pictures are drawn in the census's own walk, from the same lumps.
+  std::unique_ptr<pictures::PictureBook> book;
+
+  Examination examination;
+  examination.wad = [&](const wadtools::WadChoice& choice) {
+    recorder.startWad(choice.path, choice.displayName, command.options);
+    if (choice.archiveMapInfo) recorder.mapinfo();
+    wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+    if (book) book->finishWad();
+    if (outcome.result == wadtools::ExamResult::walked && recorded) {
+      if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
+      if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
+    }
+    return outcome;
+  };
+  // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
+    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+    if (book) book->finishWad();
+  };
+
   if (!command.report.empty()) {
     if (std::optional<std::string> problem = textFileProblem(command.report)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
   }
-  // The pictures are drawn in the census's own walk, from the same lumps.
-  std::unique_ptr<pictures::PictureBook> book;
   if (!command.pictures.empty()) {
     try {
       book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
@@ -67,22 +87,9 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
-
-  auto examineWad = [&](const wadtools::WadChoice& choice) {
-    recorder.startWad(choice.path, choice.displayName, command.options);
-    wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
-    if (book) book->finishWad();
-    if (outcome.result == wadtools::ExamResult::walked && recorded) {
-      if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
-      if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
-    }
-    return outcome;
-  };
-
   try {
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
-    InputBatch batch(name, err, progress, command.report);
-    bool all = batch.run(command.inputs, examineWad);
+    bool all = batch.run(command.inputs, examination);
     writer.release();
     if (book) book->writeIndex();
     out.flush();

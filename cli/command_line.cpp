@@ -32,9 +32,11 @@ const ProgramTexts& textsOf(Program program) {
       "report to a file, byte for byte as the console dialogue writes it, and\n"
       "--pictures draws every map and skill group, with an index.html, into a\n"
       "folder. Files are examined in the order given; a missing or damaged one is\n"
-      "named on standard error and the others go on.",
-      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text;\n"
-      "with one class, the own class is that class.",
+      "named on standard error and the others go on. A PK3 or ZIP archive is\n"
+      "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
+      "MAPINFO texts.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text\n"
+      "--entry-limit 2G; with one class, the own class is that class.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
@@ -49,9 +51,10 @@ const ProgramTexts& textsOf(Program program) {
       "Hexen version of MAPSCOUT: shows on the console what a player of the chosen\n"
       "mode, classes and skills meets on every map of FILE, with the map's exits,\n"
       "doors, movers and REJECT size, at the pace chosen, with all its pauses; it\n"
-      "writes no file and ends after the file.",
-      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast;\n"
-      "with one class, the own class is that class.",
+      "writes no file and ends after the file. A PK3 or ZIP archive is shown as the\n"
+      "WADs it holds, one after the other.",
+      "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast\n"
+      "--entry-limit 2G; with one class, the own class is that class.",
       "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
       "Started with no arguments, MAPSCOUT asks everything on the console, one answer\n"
       "per line: the WAD, the player mode, classes, own class and skill levels and the\n"
@@ -62,8 +65,11 @@ const ProgramTexts& textsOf(Program program) {
       "LUMPSIFT", "lumpsift",
       "LUMPSIFT for Hexen: copies the MAPINFO lumps of every WAD FILE and of every WAD\n"
       "named in a saved DIR /W listing, each under its WAD's name, to standard output,\n"
-      "or with -o appended to a text file in the layout the console dialogue writes.",
-      "Without -o the copies go to standard output, byte for byte as in the file.",
+      "or with -o appended to a text file in the layout the console dialogue writes.\n"
+      "A PK3 or ZIP archive gives the copies of the WADs it holds and of its MAPINFO\n"
+      "texts, these under the archive's name.",
+      "Without -o the copies go to standard output, byte for byte as in the file.\n"
+      "Defaults: --entry-limit 2G.",
       "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
       "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
       "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
@@ -117,6 +123,38 @@ std::optional<pictures::PictureFormat> pictureFormatOfName(const std::string& na
   return std::nullopt;
 }
 
+// A size in bytes, or in KiB, MiB or GiB with K, M or G after the number,
+// from 1 byte to 2 GiB.
+std::optional<uint64_t> sizeOfText(const std::string& text) {
+  size_t digits = 0;
+  uint64_t value = 0;
+  for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+    value = value * 10 + static_cast<uint64_t>(text[digits] - '0');
+    if (value > wadtools::kDefaultEntryBound) return std::nullopt;
+  }
+  if (digits == 0 || text.size() > digits + 1) return std::nullopt;
+  if (text.size() == digits + 1) {
+    switch (text[digits]) {
+      case 'k':
+      case 'K':
+        value <<= 10;
+        break;
+      case 'm':
+      case 'M':
+        value <<= 20;
+        break;
+      case 'g':
+      case 'G':
+        value <<= 30;
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  if (value == 0 || value > wadtools::kDefaultEntryBound) return std::nullopt;
+  return value;
+}
+
 std::optional<OutputFormat> formatOfName(const std::string& name) {
   std::string upper = wadtools::upperCase(name);
   if (upper == "TEXT") return OutputFormat::text;
@@ -128,7 +166,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, pictures, pictureFormat;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
   bool quiet = false;
   bool version = false;
 };
@@ -202,7 +240,7 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
   }
   for (const InputName& input : command.inputs) {
     if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
-      refuse("FILE", input.name, "a WAD, a name ending in .WAD in any case");
+      refuse("FILE", input.name, "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case");
     }
     if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
@@ -254,7 +292,9 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
   }
   if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
-  app.add_option("FILE", typed.files, scout ? "The WAD to show" : "A WAD, its name and extension in any case")
+  single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
+  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
+                                       : "A WAD or PK3/ZIP archive, any letter case")
       ->type_name("");
   app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
@@ -293,6 +333,11 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
       if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");
       command.pace = *pace;
+    }
+    if (app.count("--entry-limit") > 0) {
+      std::optional<uint64_t> limit = sizeOfText(typed.entryLimit);
+      if (!limit) refuse("--entry-limit", typed.entryLimit, "a size from 1 to 2G: bytes, or a number with K, M or G");
+      command.entryLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
     gatherInputs(app, typed, listings, command);

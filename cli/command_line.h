@@ -9,6 +9,7 @@
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
+#include "wadtools/zip_archive.h"
 
 namespace cli {
 
@@ -35,6 +36,8 @@ struct CommandLine {
   std::string pictures;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
+  // --entry-limit: the most bytes one entry of an archive may unpack to.
+  uint64_t entryLimit = wadtools::kDefaultEntryBound;
 };
 
 // A command to run, or the exit status after help, the version or a

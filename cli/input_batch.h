@@ -9,33 +9,54 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
+#include "wadtools/byte_source.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_examination.h"
+#include "wadtools/zip_archive.h"
 
 namespace cli {
 
+// What a program does with the inputs of a batch.
+struct Examination {
+  // One WAD: a FILE, a listed WAD or a WAD unpacked from an archive, with the
+  // outcome of its walk.
+  std::function<wadtools::WadOutcome(const wadtools::WadChoice&)> wad;
+  // A MAPINFO text of an archive, whole, under the archive's display name.
+  // Left empty, the texts are passed over and not even unpacked.
+  std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
+};
+
 // Goes through the FILEs and listings of a command line in the order given.
 // A file that cannot be examined is one line on standard error
-// ("MAPCENSUS: NAME: MISSING FILE") and the others go on.
+// ("MAPCENSUS: NAME: MISSING FILE") and the others go on. A FILE holding a
+// ZIP archive is examined as its WAD entries and MAPINFO texts, in the
+// archive's order.
 class InputBatch {
  public:
-  // The program's examination of one WAD, with the outcome of its walk.
-  using ExamineWad = std::function<wadtools::WadOutcome(const wadtools::WadChoice&)>;
-
   // `progress`: standard error is a terminal, so a status line may be shown
   // while more than one WAD is examined.
   // `textFile`: the file the run writes, never read as a listing.
-  InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {});
+  // `entryBound`: the most bytes one entry of an archive is unpacked to.
+  InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {},
+             uint64_t entryBound = wadtools::kDefaultEntryBound);
 
   // Every input in turn; true when every file was examined.
-  bool run(const std::vector<InputName>& inputs, const ExamineWad& examineWad);
+  bool run(const std::vector<InputName>& inputs, const Examination& examination);
+
+  // A warning about the input being examined (a lump cut short), as one line
+  // on standard error after the input's display name: examined all the same.
+  void warn(std::string_view line);
 
  private:
   // The one place where a FILE named on the command line is classified and
   // handed to the examination that fits its kind.
-  bool examineFile(const std::string& name, const ExamineWad& examineWad);
-  bool examineListing(const std::string& name, const ExamineWad& examineWad);
-  bool examineChoice(const wadtools::WadChoice& choice, const ExamineWad& examineWad);
+  bool examineFile(const std::string& name, const Examination& examination);
+  bool examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
+                      const Examination& examination);
+  bool examineListing(const std::string& name, const Examination& examination);
+  bool examineChoice(const wadtools::WadChoice& choice, const Examination& examination);
+  // The status line for the next WAD, which the warnings name too.
+  void startWad(const std::string& displayName);
   void complain(std::string_view name, std::string_view reason);
   uint64_t countWads(const std::vector<InputName>& inputs) const;
 
@@ -43,8 +64,10 @@ class InputBatch {
   std::string textFile_;
   std::ostream& err_;
   bool progressWanted_;
+  wadtools::UnpackLimits limits_;
   std::unique_ptr<ProgressLine> progress_;
   uint64_t examined_ = 0;
+  std::string current_;
 };
 
 }  // namespace cli

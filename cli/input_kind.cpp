@@ -6,7 +6,9 @@ namespace cli {
 
 InputKind inputKindOf(std::string_view name) {
   std::string base = wadtools::wadBaseName(name);
-  return base.ends_with(".WAD") ? InputKind::wad : InputKind::unknown;
+  if (base.ends_with(".WAD")) return InputKind::wad;
+  if (base.ends_with(".PK3") || base.ends_with(".ZIP")) return InputKind::archive;
+  return InputKind::unknown;
 }
 
 }  // namespace cli

@@ -1,21 +1,23 @@
 #include "cli/scout_command.h"
 
+#include "cli/input_batch.h"
 #include "viewer/viewer_flow.h"
-#include "wadtools/console.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
 #include "wadtools/program_main.h"
 
 namespace cli {
 
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
-  const std::string& name = command.inputs.front().name;
-  wadtools::WadChoice choice{name, wadtools::wadBaseName(name), {}, false};
-  wadtools::WadOutcome outcome = viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace);
-  if (outcome.result == wadtools::ExamResult::walked) return 0;
-  dialogue.flush();
-  err << programName(Program::mapscout) << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << wadtools::faultText(outcome) << "\n";
-  return 1;
+  // No status line: the console is the viewer's.
+  InputBatch batch(programName(Program::mapscout), err, false, {}, command.entryLimit);
+  Examination examination;
+  // The viewer shows WADs; an archive's MAPINFO texts, outside any WAD, are passed over.
+  examination.wad = [&](const wadtools::WadChoice& choice) {
+    wadtools::WadOutcome outcome = viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace);
+    // The screen so far comes before a message on standard error.
+    dialogue.flush();
+    return outcome;
+  };
+  return batch.run(command.inputs, examination) ? 0 : 1;
 }
 
 // The console writes to the terminal itself; only standard error is named here.

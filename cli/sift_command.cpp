@@ -20,13 +20,21 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   StandardOutputTarget bytes(out, LineEnds::asWritten);
   wadtools::ReportWriter writer(command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
                                                        : static_cast<wadtools::ReportTarget&>(file));
-  NullConsole console;
+  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   wadtools::WadReader reader;
   wadtools::WadContext context;
   wadtools::LumpHandlers handlers = exporter::exportHandlers(dialogue, writer, command.report);
-  auto examineWad = [&](const wadtools::WadChoice& choice) {
+  Examination examination;
+  examination.wad = [&](const wadtools::WadChoice& choice) {
     return wadtools::walkWad(dialogue, reader, context, choice, handlers);
+  };
+  // An archive's MAPINFO text is copied as a MAPINFO lump is. It comes
+  // unpacked and checked whole, so a damaged one writes nothing, even to
+  // standard output, where nothing could be taken back.
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
+    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
   if (!command.report.empty()) {
     if (std::optional<std::string> problem = textFileProblem(command.report)) {
@@ -35,8 +43,7 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
     }
   }
   try {
-    InputBatch batch(name, err, progress, command.report);
-    bool all = batch.run(command.inputs, examineWad);
+    bool all = batch.run(command.inputs, examination);
     writer.release();
     out.flush();
     if (!out) {

@@ -66,7 +66,7 @@ void showPages(Dialogue& dialogue, const wadtools::WadContext& context, const ce
   for (int group = 1; group <= 3; ++group) {
     if (!chosen.has(group)) continue;
     dialogue.clearScreen();
-    for (const std::string& warning : warnings) dialogue.say(warning);
+    for (const std::string& warning : warnings) dialogue.warn(warning);
     showPage(dialogue, context, options, census, group);
     // A pause stands only between two pages; after the last one the flow waits.
     bool laterPage = false;

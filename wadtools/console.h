@@ -28,6 +28,9 @@ class Console {
   // The same for an answer that names a file, where a line editor completes
   // file names.
   virtual std::optional<std::string> readFileNameLine() { return readLine(); }
+  // A warning line, already shown like any other: a console that shows
+  // nothing (a command-line run's) passes it on to standard error.
+  virtual void warning(std::string_view) {}
 };
 
 // Standard input and output. When input is not a terminal each line read is

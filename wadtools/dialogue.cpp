@@ -45,6 +45,11 @@ void Dialogue::say(std::string_view text) {
   flush();
 }
 
+void Dialogue::warn(std::string_view text) {
+  say(text);
+  console_.warning(screenSafe(text));
+}
+
 void Dialogue::sayInline(std::string_view text) { show(text); }
 
 void Dialogue::tabTo(int column) {

@@ -29,6 +29,9 @@ class Dialogue {
   void clearScreen();
   void say(std::string_view text);
   void sayInline(std::string_view text);
+  // A line that warns of damage (a lump cut short): said, and handed to the
+  // console as a warning too.
+  void warn(std::string_view text);
   // Blanks up to `column` (1 … 80, larger values count modulo 80); a cursor
   // already past it ends the line first.
   void tabTo(int column);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "wadtools/byte_source.h"
 
 namespace wadtools {
 
@@ -14,6 +17,13 @@ struct WadChoice {
   bool listed = false;
   // The listing's name was longer than the scanner keeps: it counts as missing.
   bool nameCut = false;
+  // Bytes already at hand, read instead of opening `path`: a file the
+  // command line opened to look at its content, or a WAD unpacked from an
+  // archive.
+  std::shared_ptr<ByteSource> source = nullptr;
+  // The WAD came from an archive that holds a MAPINFO text, which stands for
+  // a MAPINFO lump of its own.
+  bool archiveMapInfo = false;
 };
 
 }  // namespace wadtools

@@ -22,17 +22,23 @@ WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, c
                    const LumpHandlers& handlers, const std::function<void()>& afterContainsLine) {
   context.displayName = choice.displayName;
   // A listed name cut by the scanner is no file's name.
-  InputOpening opening = choice.nameCut ? InputOpening{} : openInputFile(choice.path);
-  if (!opening.source && opening.cannotRead.empty() && choice.listed && !choice.nameCut) {
-    // A listing's DOS folder rarely exists here: try the bare name beside the listing.
-    opening = openInputFile(choice.listingFolder + "/" + choice.displayName);
+  std::shared_ptr<ByteSource> source = choice.source;
+  std::string cannotRead;
+  if (!source && !choice.nameCut) {
+    InputOpening opening = openInputFile(choice.path);
+    if (!opening.source && opening.cannotRead.empty() && choice.listed) {
+      // A listing's DOS folder rarely exists here: try the bare name beside the listing.
+      opening = openInputFile(choice.listingFolder + "/" + choice.displayName);
+    }
+    source = std::move(opening.source);
+    cannotRead = std::move(opening.cannotRead);
   }
-  uint64_t length = opening.source ? opening.source->length() : 0;
-  reader.openSource(std::move(opening.source));
+  uint64_t length = source ? source->length() : 0;
+  reader.openSource(std::move(source));
   context.length = length;
   if (length == 0) {
     reader.close();
-    if (!opening.cannotRead.empty()) return {ExamResult::missing, WadFault::unreadable, opening.cannotRead};
+    if (!cannotRead.empty()) return {ExamResult::missing, WadFault::unreadable, cannotRead};
     return {ExamResult::missing, WadFault::missing, choice.listed ? "MISSING FILE" : "MISSPELLED OR MISSING FILE"};
   }
   dialogue.say(cutName(context.displayName) + " contains" + printedNumber(static_cast<int64_t>(length)) + "bytes.");
@@ -75,13 +81,24 @@ ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context
   return outcome.result;
 }
 
+void examineMapInfoText(WadReader& reader, WadContext& context, const std::string& displayName,
+                        std::shared_ptr<ByteSource> text, const LumpHandlers& handlers) {
+  context.displayName = displayName;
+  context.length = text ? text->length() : 0;
+  reader.openSource(std::move(text));
+  context.entry = DirectoryEntry{0, static_cast<uint32_t>(context.length), lumpName("MAPINFO")};
+  if (handlers.onMapInfo) handlers.onMapInfo(reader, context);
+  reader.close();
+  context.resetPerWad();
+}
+
 std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry) {
   if (!reader.extentOf(entry).truncated) return std::nullopt;
   return "DAMAGED LUMP " + trimmedName(entry.name) + " -- READ ONLY AS FAR AS THE FILE GOES";
 }
 
 void warnIfTruncated(Dialogue& dialogue, const WadReader& reader, const DirectoryEntry& entry) {
-  if (std::optional<std::string> warning = truncationWarning(reader, entry)) dialogue.say(*warning);
+  if (std::optional<std::string> warning = truncationWarning(reader, entry)) dialogue.warn(*warning);
 }
 
 void showEntryName(Dialogue& dialogue, const DirectoryEntry& entry) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,12 @@ std::string faultText(const WadOutcome& outcome);
 ExamResult examineWad(Dialogue& dialogue, WadReader& reader, WadContext& context,
                       const WadChoice& choice, const LumpHandlers& handlers,
                       const std::function<void()>& afterContainsLine = {});
+
+// A MAPINFO text kept outside any WAD (an archive's): the program's MAPINFO
+// slot runs for it as for one lump named MAPINFO holding the whole text,
+// under `displayName`. The other slots do not run.
+void examineMapInfoText(WadReader& reader, WadContext& context, const std::string& displayName,
+                        std::shared_ptr<ByteSource> text, const LumpHandlers& handlers);
 
 // The line shown before a handler's output when its lump runs past the end of the file.
 std::optional<std::string> truncationWarning(const WadReader& reader, const DirectoryEntry& entry);

@@ -20,7 +20,7 @@ uint64_t WadReader::open(const std::string& path) {
   return length();
 }
 
-void WadReader::openSource(std::unique_ptr<ByteSource> source) { source_ = std::move(source); }
+void WadReader::openSource(std::shared_ptr<ByteSource> source) { source_ = std::move(source); }
 
 void WadReader::close() { source_.reset(); }
 

@@ -27,7 +27,7 @@ class WadReader {
  public:
   // Length of the file, 0 when no such file exists. Other failures throw FatalError.
   uint64_t open(const std::string& path);
-  void openSource(std::unique_ptr<ByteSource> source);
+  void openSource(std::shared_ptr<ByteSource> source);
   void close();
   uint64_t length() const;
 
@@ -63,7 +63,8 @@ class WadReader {
   DirectoryEntry entryOf(const WadHeader& header, DirectoryWindow& window, uint64_t index);
   LumpName entryNameAt(const WadHeader& header, const DirectoryWindow& window, uint64_t index);
 
-  std::unique_ptr<ByteSource> source_;
+  // Shared, as a WAD unpacked from an archive is held by its choice too.
+  std::shared_ptr<ByteSource> source_;
   // Kept between lumps and WADs: the directory's and the lumps' read buffers.
   std::unique_ptr<uint8_t[]> directoryBuffer_;
   std::unique_ptr<uint8_t[]> chunkBuffer_;

@@ -96,6 +96,27 @@ TEST(CommandLine, PictureOptions) {
   EXPECT_EQ(png.command->pictureFormat, pictures::PictureFormat::png);
 }
 
+TEST(CommandLine, ArchivesAndTheirEntryLimit) {
+  Parsed parsed = parse(Program::mapcensus, {"maps.PK3", "b.zip", "c.wad"});
+  ASSERT_TRUE(parsed.command) << parsed.err;
+  EXPECT_EQ(parsed.command->inputs.size(), 3u);
+  EXPECT_EQ(parsed.command->entryLimit, uint64_t{2} << 30);
+  const std::pair<std::string, uint64_t> limits[] = {
+      {"1", 1},           {"4096", 4096}, {"64k", 64 << 10}, {"1M", 1 << 20}, {"2048M", uint64_t{2} << 30},
+      {"2g", uint64_t{2} << 30}, {"2147483648", uint64_t{2} << 30}};
+  for (const auto& [text, bytes] : limits) {
+    for (Program program : {Program::mapcensus, Program::mapscout, Program::lumpsift}) {
+      Parsed limited = parse(program, {"--entry-limit", text, "maps.pk3"});
+      ASSERT_TRUE(limited.command) << text << " " << limited.err;
+      EXPECT_EQ(limited.command->entryLimit, bytes) << text;
+    }
+  }
+}
+
+std::string entryLimitRefusal(const std::string& program, const std::string& value) {
+  return program + ": --entry-limit \"" + value + "\": takes a size from 1 to 2G: bytes, or a number with K, M or G\n";
+}
+
 struct RefusalCase {
   Program program;
   std::vector<std::string> args;
@@ -123,7 +144,12 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
       {Program::mapcensus, {"-f", "xml", "A.WAD"}, "MAPCENSUS: --format \"xml\": takes text, json or csv\n"},
       {Program::mapcensus, {"-o", "out.wad", "A.WAD"},
        "MAPCENSUS: --report \"out.wad\": takes a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT\n"},
-      {Program::mapcensus, {"notes.txt"}, "MAPCENSUS: FILE \"notes.txt\": takes a WAD, a name ending in .WAD in any case\n"},
+      {Program::mapcensus, {"notes.txt"},
+       "MAPCENSUS: FILE \"notes.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP "
+       "in any case\n"},
+      {Program::mapcensus, {"maps.pk7"},
+       "MAPCENSUS: FILE \"maps.pk7\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP "
+       "in any case\n"},
       {Program::mapcensus, {"-l", "list.exe"},
        "MAPCENSUS: --listing \"list.exe\": takes a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, "
        "EXE or BAT\n"},
@@ -144,7 +170,16 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
       {Program::mapscout, {"A.WAD", "B.WAD"}, "MAPSCOUT: FILE \"B.WAD\": takes one WAD only, not a second one\n"},
       {Program::mapscout, {"-o", "r.txt", "A.WAD"},
        "MAPSCOUT: The following argument was not expected: -o (try --help)\n"},
-      {Program::lumpsift, {"mi.txt"}, "LUMPSIFT: FILE \"mi.txt\": takes a WAD, a name ending in .WAD in any case\n"},
+      {Program::lumpsift, {"mi.txt"},
+       "LUMPSIFT: FILE \"mi.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in "
+       "any case\n"},
+      {Program::mapcensus, {"--entry-limit", "0", "A.PK3"}, entryLimitRefusal("MAPCENSUS", "0")},
+      {Program::mapcensus, {"--entry-limit", "3G", "A.PK3"}, entryLimitRefusal("MAPCENSUS", "3G")},
+      {Program::mapcensus, {"--entry-limit", "2049M", "A.PK3"}, entryLimitRefusal("MAPCENSUS", "2049M")},
+      {Program::lumpsift, {"--entry-limit", "1MB", "A.PK3"}, entryLimitRefusal("LUMPSIFT", "1MB")},
+      {Program::mapscout, {"--entry-limit", "-1", "A.PK3"}, entryLimitRefusal("MAPSCOUT", "-1")},
+      {Program::mapscout, {"--entry-limit", "99999999999999999999", "A.PK3"},
+       entryLimitRefusal("MAPSCOUT", "99999999999999999999")},
       {Program::lumpsift, {"-m", "c", "A.WAD"},
        "LUMPSIFT: The following argument was not expected: -m (try --help)\n"},
   };
@@ -177,7 +212,7 @@ TEST(CommandLine, HelpAndVersion) {
   }
   Parsed help = parse(Program::mapcensus, {"--help"});
   for (const char* option : {"--listing", "--mode", "--classes", "--own", "--skill", "--report", "--format", "--quiet",
-                             "--pictures", "--picture-format"}) {
+                             "--entry-limit", "--pictures", "--picture-format"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(parse(Program::mapscout, {"--help"}).out.find("--pace"), std::string::npos);

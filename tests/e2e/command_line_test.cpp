@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_run.h"
+#include "tests/support/zip_fixture.h"
 #include "tools/wad_builder.h"
 
 namespace {
@@ -526,6 +527,51 @@ TEST(CommandLineRuns, JsonHoldsWhatTheTextReportCutsOrLeavesOut) {
     EXPECT_EQ(object["wad_has_mapinfo"], true);
     EXPECT_EQ(object["mode"], "deathmatch");
   }
+}
+
+// Without a screen, the warnings the dialogue shows before a lump's output
+// go to standard error, one line each after the file's name; the file counts
+// as examined.
+TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
+  TempDir dir;
+  // THINGS and MAPINFO lumps that reach past the end of the file.
+  WadBuilder hurt;
+  hurt.add("MAP01", "")
+      .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x07E7}}))
+      .addEntry({.name = "LINEDEFS", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000})
+      .add("BEHAVIOR", "")
+      .addEntry({.name = "MAPINFO", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000});
+  hurt.writeTo(dir.file("HURT.WAD"));
+  // A UDMF map whose TEXTMAP breaks off at its third line.
+  WadBuilder()
+      .add("MAP01", "")
+      .add("TEXTMAP", "namespace = \"hexen\";\nthing { type = 10030; }\nsector { special = ; }\n")
+      .add("ENDMAP", "")
+      .writeTo(dir.file("CUT.WAD"));
+  testing_support::writeZip(dir.file("hurt.pk3"), {{"maps/Hurt.wad", readFile(dir.file("HURT.WAD"))}});
+  const std::string linedefs = "DAMAGED LUMP LINEDEFS -- READ ONLY AS FAR AS THE FILE GOES\n";
+  const std::string mapinfo = "DAMAGED LUMP MAPINFO -- READ ONLY AS FAR AS THE FILE GOES\n";
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {MAPCENSUS_PATH, {"-q", "hurt.wad"}, "MAPCENSUS: HURT.WAD: " + linedefs},
+      {MAPCENSUS_PATH, {"-f", "json", "HURT.WAD", "hurt.pk3"},
+       "MAPCENSUS: HURT.WAD: " + linedefs + "MAPCENSUS: HURT.PK3:maps/Hurt.wad: " + linedefs},
+      {LUMPSIFT_PATH, {"-o", "copies.txt", "hurt.pk3"}, "LUMPSIFT: HURT.PK3:maps/Hurt.wad: " + mapinfo},
+      {MAPCENSUS_PATH, {"-f", "csv", "CUT.WAD"}, "MAPCENSUS: CUT.WAD: DAMAGED LUMP TEXTMAP -- SYNTAX ERROR AT LINE 3\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult run = runProgram(c.program, dir.path(), "", c.args);
+    EXPECT_EQ(run.status, 0) << c.args[1];
+    EXPECT_EQ(run.err, c.err) << c.args[1];
+  }
+  // The viewer's screen shows them already: nothing more on standard error.
+  RunResult scout = runProgram(MAPSCOUT_PATH, dir.path(), std::string(50, '\n'), {"HURT.WAD"});
+  EXPECT_EQ(scout.status, 0);
+  EXPECT_EQ(scout.err, "");
+  EXPECT_NE(scout.out.find(linedefs), std::string::npos) << scout.out;
 }
 
 TEST(CommandLineRuns, MapscoutShowsWhatItsDialogueShowsAfterThePaceQuestion) {

@@ -9,41 +9,19 @@
 #include <vector>
 
 #include "tests/support/program_run.h"
+#include "tests/support/zip_fixture.h"
 #include "wadtools/wad_reader.h"
 #include "wadtools/errors.h"
 
 namespace {
 
+using testing_support::ArchiveEntry;
 using testing_support::readFile;
 using testing_support::TempDir;
+using testing_support::zipBytes;
 using wadtools::EntryStorage;
 using wadtools::UnpackLimits;
 using wadtools::ZipArchive;
-
-struct ArchiveEntry {
-  std::string name;
-  std::string bytes;
-  bool stored = false;  // kept uncompressed instead of deflated
-};
-
-// Writes the entries, in order, as a ZIP archive with libzip and returns its bytes.
-std::string zipBytes(const TempDir& folder, const std::vector<ArchiveEntry>& entries) {
-  std::string path = folder.file("built.zip");
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (archive == nullptr) throw std::runtime_error("zip_open failed");
-  for (const ArchiveEntry& entry : entries) {
-    zip_source_t* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
-    zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, 0);
-    if (source == nullptr || index < 0) throw std::runtime_error("zip_file_add failed");
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                             0);
-  }
-  if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
-  std::string bytes = readFile(path);
-  std::filesystem::remove(path);
-  return bytes;
-}
 
 std::string sampleWad() {
   std::string bytes = readFile(SAMPLE_WAD_PATH);
