@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/program_run.h"
+#include "tests/support/zip_fixture.h"
 #include "tools/udmf_conversion.h"
 
 namespace {
@@ -205,6 +206,24 @@ TEST(CommandLinePictures, UdmfMapsGiveThePicturesOfTheirBinaryForm) {
   for (const std::string& name : files) {
     EXPECT_EQ(readFile(udmf.file("pics/" + name)), readFile(binary.file("pics/" + name))) << name;
   }
+}
+
+TEST(CommandLinePictures, AnArchivesWadsAreDrawnUnderTheirArchiveNames) {
+  SampleDir samples;
+  testing_support::writeZip(samples.file("MAPS.PK3"), {{"maps/hexkeep.wad", readFile(samples.file("HEXKEEP.WAD"))},
+                                                       {"MAPINFO.txt", "map 1 \"ONE\"\n"},
+                                                       {"maps/small.wad", readFile(samples.file("HEXSMALL.WAD"))}});
+  RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "", {"-q", "-s", "3", "--pictures", "pics", "MAPS.PK3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // "MAPS.PK3:maps/hexkeep.wad": the colon and the slash made "_", the ".wad" left out.
+  const std::vector<std::string> expected = {"MAPS.PK3_maps_hexkeep-MAP01-SKILL3.svg",
+                                             "MAPS.PK3_maps_small-MAP01-SKILL3.svg"};
+  std::vector<std::string> shown;
+  for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
+  EXPECT_EQ(shown, expected);
+  std::set<std::string> files(expected.begin(), expected.end());
+  files.insert("index.html");
+  EXPECT_EQ(filesIn(samples.file("pics")), files);
 }
 
 struct FolderCase {
