@@ -646,12 +646,12 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     elif not cold:
         report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
-    if census:
+    if census and not cold:
         # A run takes some 20 s: timed at most three times.
         for picture in ("svg", "png"):
             f = measure(picturesJob(census, scratch, mega, maps, picture), min(runs, 3), scratch)
             report.row(f"MAPCENSUS pictures {picture}", f, f"wall < 30 s: {verdict(f.wall < 30)}")
-    else:
+    elif not cold:
         report.skipped("MAPCENSUS pictures", "bin/mapcensus")
 
     catList = catJob("cat listing", listing, listed)
