@@ -12,6 +12,7 @@
 #include "cli/null_console.h"
 #include "cli/null_report_target.h"
 #include "cli/report_tee.h"
+#include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "pictures/wad_pictures.h"
 #include "wadtools/report_file.h"
@@ -92,17 +93,11 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     bool all = batch.run(command.inputs, examination);
     writer.release();
     if (book) book->writeIndex();
-    out.flush();
-    if (!out) {
-      err << name << ": cannot write standard output\n";
-      return 1;
-    }
-    return all ? 0 : 1;
+    return runStatus(name, out, err, all);
   } catch (const std::exception& error) {
     // A report or a picture that cannot be written ends the run; what is
     // written stays, and the index shows the pictures that were made.
-    out.flush();
-    err << name << ": " << error.what() << "\n";
+    int status = failedRunStatus(name, out, err, error);
     if (book) {
       try {
         book->writeIndex();
@@ -110,7 +105,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
         // The line above already names what failed.
       }
     }
-    return 1;
+    return status;
   }
 }
 
