@@ -445,6 +445,25 @@ def scoutMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check, [wad])
 
 
+def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str) -> Job:
+    pictures = os.path.join(folder, f"pictures-{picture}")
+    index = os.path.join(pictures, "index.html")
+    label = f"MAPCENSUS pictures {picture}"
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -q")
+        # One skill group: a picture per map, and the index that lists them all.
+        drawn = [name for name in os.listdir(pictures) if name.endswith("." + picture)]
+        expectCount(label, "pictures written", len(drawn), maps)
+        with open(index, "rb") as f:
+            expectCount(label, "pictures in the index", count(rb"<img src=", f.read()), maps)
+
+    # Cooperative, all three classes, the middle skill group only.
+    argv = [binary, "-q", "-s", "2", "--pictures", pictures, "--picture-format", picture, wad]
+    return Job(label, argv, folder, outputs=[index], check=check)
+
+
 def catJob(label: str, folder: str, files: list[str]) -> Job:
     return Job(label, ["cat", *files], folder, inputs=files)
 
@@ -626,6 +645,14 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("MAPCENSUS UDMF megawad", f, f"ms/map {1000 * f.wall / maps:.1f}; {memoryVerdict(f)}")
     elif not cold:
         report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
+
+    if census and not cold:
+        # A run takes some 20 s: timed at most three times.
+        for picture in ("svg", "png"):
+            f = measure(picturesJob(census, scratch, mega, maps, picture), min(runs, 3), scratch)
+            report.row(f"MAPCENSUS pictures {picture}", f, f"wall < 30 s: {verdict(f.wall < 30)}")
+    elif not cold:
+        report.skipped("MAPCENSUS pictures", "bin/mapcensus")
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch, cold=cold))

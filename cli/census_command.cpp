@@ -1,6 +1,7 @@
 #include "cli/census_command.h"
 
 #include <exception>
+#include <memory>
 
 #include "census/census_csv.h"
 #include "census/census_handlers.h"
@@ -11,7 +12,9 @@
 #include "cli/null_console.h"
 #include "cli/null_report_target.h"
 #include "cli/report_tee.h"
+#include "cli/run_status.h"
 #include "cli/standard_output_target.h"
+#include "pictures/wad_pictures.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
@@ -47,11 +50,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
                                                            lines, recorded ? &recorder : nullptr);
 
+  // The pictures are drawn in the census's own walk, from the same lumps.
+  std::unique_ptr<pictures::PictureBook> book;
+
   Examination examination;
   examination.wad = [&](const wadtools::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+    if (book) book->finishWad();
     if (outcome.result == wadtools::ExamResult::walked && recorded) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
@@ -61,6 +68,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
   examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
     wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+    if (book) book->finishWad();
   };
 
   if (!command.report.empty()) {
@@ -69,21 +77,35 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       return 1;
     }
   }
+  if (!command.pictures.empty()) {
+    try {
+      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
+      // An empty index first: a folder that cannot be written is found before any WAD is examined.
+      book->writeIndex();
+    } catch (const std::exception& error) {
+      err << name << ": " << error.what() << "\n";
+      return 1;
+    }
+    handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
+  }
   try {
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
     bool all = batch.run(command.inputs, examination);
     writer.release();
-    out.flush();
-    if (!out) {
-      err << name << ": cannot write standard output\n";
-      return 1;
-    }
-    return all ? 0 : 1;
+    if (book) book->writeIndex();
+    return runStatus(name, out, err, all);
   } catch (const std::exception& error) {
-    // A report that cannot be written ends the run; what is written stays.
-    out.flush();
-    err << name << ": " << error.what() << "\n";
-    return 1;
+    // A report or a picture that cannot be written ends the run; what is
+    // written stays, and the index shows the pictures that were made.
+    int status = failedRunStatus(name, out, err, error);
+    if (book) {
+      try {
+        book->writeIndex();
+      } catch (const std::exception&) {
+        // The line above already names what failed.
+      }
+    }
+    return status;
   }
 }
 

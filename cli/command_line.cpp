@@ -29,14 +29,17 @@ const ProgramTexts& textsOf(Program program) {
       "every WAD named in a saved DIR /W listing, what a player of the chosen mode,\n"
       "classes and skills meets, with the map's exits, doors, movers, REJECT size\n"
       "and MAPINFO, and writes the census to standard output; -o appends the text\n"
-      "report to a file, byte for byte as the console dialogue writes it. Files are\n"
-      "examined in the order given; a missing or damaged one is named on standard\n"
-      "error and the others go on. A PK3 or ZIP archive is examined as the WADs it\n"
-      "holds, each named ARCHIVE.PK3:maps/name.wad, and its MAPINFO texts.",
+      "report to a file, byte for byte as the console dialogue writes it, and\n"
+      "--pictures draws every map and skill group, with an index.html, into a\n"
+      "folder. Files are examined in the order given; a missing or damaged one is\n"
+      "named on standard error and the others go on. A PK3 or ZIP archive is\n"
+      "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
+      "MAPINFO texts.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text\n"
       "--entry-limit 2G; with one class, the own class is that class.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
-      "  mapcensus -q -o report.txt *.wad",
+      "  mapcensus -q -o report.txt *.wad\n"
+      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
       "player mode, classes, own class and skill levels; it shows the census of\n"
@@ -87,6 +90,9 @@ const ProgramTexts& textsOf(Program program) {
 constexpr std::string_view kExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
     "the text file cannot be written; 2 a bad command line.";
+constexpr std::string_view kCensusExitText =
+    "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
+    "the text file or the pictures' folder cannot be written; 2 a bad command line.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -107,6 +113,13 @@ std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
   if (upper == "SLOW" || upper == "S") return viewer::ViewPace::slow;
   if (upper == "MEDIUM" || upper == "M") return viewer::ViewPace::medium;
   if (upper == "FAST" || upper == "F") return viewer::ViewPace::fast;
+  return std::nullopt;
+}
+
+std::optional<pictures::PictureFormat> pictureFormatOfName(const std::string& name) {
+  std::string upper = wadtools::upperCase(name);
+  if (upper == "SVG") return pictures::PictureFormat::svg;
+  if (upper == "PNG") return pictures::PictureFormat::png;
   return std::nullopt;
 }
 
@@ -153,7 +166,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, entryLimit;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
   bool quiet = false;
   bool version = false;
 };
@@ -198,6 +211,20 @@ void judgeReport(const Typed& typed, const CLI::App& app, CommandLine& command) 
     refuse("--report", typed.report, "a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
   }
   command.report = typed.report;
+}
+
+void judgePictures(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  if (app.count("--picture-format") > 0) {
+    std::optional<pictures::PictureFormat> format = pictureFormatOfName(typed.pictureFormat);
+    if (!format) refuse("--picture-format", typed.pictureFormat, "svg or png");
+    if (app.count("--pictures") == 0) throw Refusal{"--picture-format: only with --pictures DIR (try --help)"};
+    command.pictureFormat = *format;
+  }
+  if (app.count("--pictures") == 0) return;
+  if (typed.pictures.empty()) refuse("--pictures", typed.pictures, "a folder's name, not empty");
+  // The report is a file of its own; a folder of the same name would take its place.
+  if (typed.pictures == command.report) refuse("--pictures", typed.pictures, "a folder other than the report file");
+  command.pictures = typed.pictures;
 }
 
 // FILEs and listings in the order given: CLI11 records each value's option.
@@ -261,6 +288,8 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
   if (census) {
     single("-f,--format", typed.format, "Standard output: text, json (JSON Lines) or csv", "FORMAT");
     app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
+    single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
+    single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
   }
   if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
@@ -270,7 +299,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
   app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
                                   "2 a bad command line.")
-                    : std::string(kExitText)) +
+                    : std::string(census ? kCensusExitText : kExitText)) +
              "\n\n" + std::string(texts.dialogue) +
              "Start it in the folder that holds your WADs: names are found as on DOS\n"
              "(C:\\WADS\\MAP.WAD), in any letter case.\n"
@@ -299,6 +328,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.format = *format;
     }
     command.quiet = typed.quiet;
+    if (census) judgePictures(typed, app, command);
     if (scout && app.count("--pace") > 0) {
       std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
       if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "census/examination_options.h"
+#include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
 #include "wadtools/zip_archive.h"
 
@@ -31,6 +32,9 @@ struct CommandLine {
   std::string report;  // -o: the text file appended to; empty for none
   OutputFormat format = OutputFormat::text;
   bool quiet = false;
+  // --pictures: the folder of the map pictures; empty for none.
+  std::string pictures;
+  pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;

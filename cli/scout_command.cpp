@@ -2,6 +2,7 @@
 
 #include "cli/input_batch.h"
 #include "viewer/viewer_flow.h"
+#include "wadtools/program_main.h"
 
 namespace cli {
 
@@ -17,6 +18,13 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
     return outcome;
   };
   return batch.run(command.inputs, examination) ? 0 : 1;
+}
+
+// The console writes to the terminal itself; only standard error is named here.
+int runScoutProgram(const CommandLine& command, std::ostream&, std::ostream& err, bool) {
+  return wadtools::programMain(programName(Program::mapscout), [&command, &err](wadtools::Dialogue& dialogue) {
+    return runScoutCommand(command, dialogue, err);
+  });
 }
 
 }  // namespace cli

@@ -12,4 +12,7 @@ namespace cli {
 // file that cannot be walked is one line on `err` and status 1.
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err);
 
+// The same on the terminal's console, as MAPSCOUT's command-line run.
+int runScoutProgram(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress);
+
 }  // namespace cli

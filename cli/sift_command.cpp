@@ -5,6 +5,7 @@
 #include "cli/input_batch.h"
 #include "cli/text_file_guard.h"
 #include "cli/null_console.h"
+#include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "export/export_handlers.h"
 #include "wadtools/report_file.h"
@@ -45,16 +46,9 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   try {
     bool all = batch.run(command.inputs, examination);
     writer.release();
-    out.flush();
-    if (!out) {
-      err << name << ": cannot write standard output\n";
-      return 1;
-    }
-    return all ? 0 : 1;
+    return runStatus(name, out, err, all);
   } catch (const std::exception& error) {
-    out.flush();
-    err << name << ": " << error.what() << "\n";
-    return 1;
+    return failedRunStatus(name, out, err, error);
   }
 }
 

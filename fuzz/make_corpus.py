@@ -208,13 +208,23 @@ def zip_seeds(small):
     write("zip_archive_fuzz", "damaged-inner-wad", archive([("BAD.WAD", damaged_forms(small)["lump-past-end"])]))
 
 
-def picture_seeds(small, sample):
+def picture_seeds(small, sample, udmf_convert):
     # The WAD, then (read from the end) mode, class, own class, skill and the
-    # byte whose low bit chooses a whole WAD.
-    fresh("picture_fuzz")
+    # byte whose low bit chooses a whole WAD, and else whose bit 2 a TEXTMAP.
+    if udmf_convert is not None:
+        fresh("picture_fuzz")
     write("picture_fuzz", "hexsampl", sample + bytes([1, 6, 0, 6, 1]))
     write("picture_fuzz", "hexsmall", small + bytes([1, 0, 1, 1, 0]))
     write("picture_fuzz", "hexsmall-lump-past-end", damaged_forms(small)["lump-past-end"] + bytes([1, 6, 2, 3, 2]))
+    if udmf_convert is None:
+        return
+    with tempfile.TemporaryDirectory() as folder:
+        out = pathlib.Path(folder) / "UDMF.WAD"
+        subprocess.run([udmf_convert, str(SAMPLES / "HEXSAMPL.WAD"), str(out)], check=True)
+        udmf = out.read_bytes()
+    textmaps = [d for n, d in lumps_of(udmf) if n.rstrip(b"\0") == b"TEXTMAP"]
+    write("picture_fuzz", "hexsampl-textmap", textmaps[0] + bytes([1, 6, 0, 6, 4]))
+    write("picture_fuzz", "hexsampl-udmf", udmf + bytes([2, 3, 1, 7, 1]))
 
 
 def main():
@@ -231,7 +241,7 @@ def main():
     screen_seeds()
     textmap_seeds(args.udmf_convert)
     zip_seeds(small)
-    picture_seeds(small, sample)
+    picture_seeds(small, sample, args.udmf_convert)
 
 
 if __name__ == "__main__":

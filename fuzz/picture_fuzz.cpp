@@ -1,9 +1,6 @@
-// Random bytes as a map's lumps, read into geometry and drawn onto a
-// recording canvas; or as a whole WAD walked for its maps. Nothing may crash,
-// and every shape must land on finite coordinates.
-// Built by hand: clang++ -std=c++20 -fsanitize=fuzzer,address -I. fuzz/picture_fuzz.cpp
-//   pictures/map_geometry.cpp pictures/map_picture.cpp pictures/map_collector.cpp pictures/palette.cpp
-//   pictures/picture_texts.cpp census/*.cpp wadtools/*.cpp -lzip
+// Random bytes as a map's lumps or a TEXTMAP, read into geometry and drawn
+// onto a recording canvas; or as a whole WAD walked for its maps. Nothing
+// may crash, and every shape must land on finite coordinates.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -12,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "census/textmap_census.h"
+#include "census/textmap_parser.h"
 #include "pictures/map_collector.h"
 #include "pictures/map_picture.h"
 #include "pictures/recording_canvas.h"
+#include "pictures/textmap_geometry.h"
 
 namespace {
 
@@ -47,7 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.myClass = input.ConsumeIntegralInRange(0, 2);
   options.skillChoice = static_cast<int16_t>(input.ConsumeIntegralInRange(1, 7));
 
-  if (input.ConsumeBool()) {
+  // Bit 0: a whole WAD; else bit 2: a TEXTMAP; else binary lumps.
+  const uint8_t kind = input.ConsumeIntegral<uint8_t>();
+  if ((kind & 1) == 0 && (kind & 4) != 0) {
+    // A TEXTMAP through the census's tally, as the walk hands one on.
+    std::vector<uint8_t> text = input.ConsumeRemainingBytes<uint8_t>();
+    pictures::MapGeometry map;
+    census::ThingCensus things;
+    census::LineCensus lines;
+    pictures::TextmapGeometry geometry(map);
+    census::TextmapTally tally(options, things, lines, &geometry);
+    census::TextmapParser parser(tally);
+    parser.feed(text);
+    parser.finish();
+    geometry.finish(parser.errorLine());
+    pictures::noteMissingParts(map);
+    draw(map, options);
+    return 0;
+  }
+  if ((kind & 1) != 0) {
     std::string wad = input.ConsumeRemainingBytesAsString();
     wadtools::WadReader reader;
     wadtools::WadContext context;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "census/textmap_census.h"
+#include "pictures/textmap_geometry.h"
 #include "wadtools/lump_name.h"
 
 namespace pictures {
@@ -27,50 +29,94 @@ std::vector<uint8_t> lumpBytes(WadReader& reader, const DirectoryEntry& entry, M
 
 }  // namespace
 
-void collectMaps(WadReader& reader, WadContext& context, const census::ExaminationOptions& options,
-                 const std::function<void(CollectedMap&)>& onMap) {
-  CollectedMap map;
-  auto finish = [&] {
-    if (!map.hasLumps) return;
-    noteMissingParts(map.geometry);
-    onMap(map);
-  };
-  auto start = [&](std::string name) {
-    finish();
-    map = CollectedMap{};
-    map.name = std::move(name);
-  };
-  auto read = [&](WadReader& r, const DirectoryEntry& entry, void (*into)(MapGeometry&, std::span<const uint8_t>)) {
-    map.hasLumps = true;
-    into(map.geometry, lumpBytes(r, entry, map.geometry));
-  };
+MapCollector::MapCollector(const census::ExaminationOptions& options, std::function<void(CollectedMap&)> onMap)
+    : options_(options), onMap_(std::move(onMap)) {}
+
+void MapCollector::finishMap() {
+  if (!map_.hasLumps) return;
+  noteMissingParts(map_.geometry);
+  onMap_(map_);
+  map_ = CollectedMap{};
+}
+
+void MapCollector::startMap(const WadContext& context, std::string name) {
+  finishMap();
+  map_ = CollectedMap{};
+  map_.wadName = context.displayName;
+  map_.name = std::move(name);
+}
+
+void MapCollector::read(WadReader& reader, const WadContext& context,
+                        void (*into)(MapGeometry&, std::span<const uint8_t>)) {
+  // Lumps before any marker make a map of their own WAD too.
+  if (!map_.hasLumps) map_.wadName = context.displayName;
+  map_.hasLumps = true;
+  into(map_.geometry, lumpBytes(reader, context.entry, map_.geometry));
+}
+
+void MapCollector::readTextmap(WadReader& reader, const WadContext& context) {
+  CollectedMap textmap;
+  TextmapGeometry geometry(textmap.geometry);
+  census::TextmapOutcome outcome =
+      census::tallyTextmap(reader, context.entry, options_, textmap.things, textmap.lines, &geometry);
+  // Only a TEXTMAP that no marker precedes comes here unchecked.
+  if (!outcome.hexen) return;
+  geometry.finish(outcome.syntaxErrorLine);
+  if (reader.extentOf(context.entry).truncated) {
+    textmap.geometry.notes.push_back("TEXTMAP runs past the end of the file: read as far as it goes");
+  }
+  finishMap();
+  textmap.wadName = context.displayName;
+  textmap.name = wadtools::trimmedName(previousEntry_);
+  textmap.hasLumps = true;
+  map_ = std::move(textmap);
+}
+
+void MapCollector::finishWad() {
+  finishMap();
+  map_ = CollectedMap{};
+  previousEntry_ = {};
+}
+
+wadtools::LumpHandlers MapCollector::handlers() {
   wadtools::LumpHandlers handlers;
   // Every name the walk takes for a marker begins a map; one without map
   // lumps (MAPINFO among them) gives nothing.
-  handlers.onMapMarker = [&](WadReader&, WadContext& walked) { start(wadtools::trimmedName(walked.entry.name)); };
-  handlers.onThings = [&](WadReader& r, WadContext& walked) {
-    if (map.geometry.hasThings) start(map.name);
-    read(r, walked.entry, readThings);
-    map.things.tallyLump(r, walked, options);
+  handlers.onMapMarker = [this](WadReader&, WadContext& walked) {
+    startMap(walked, wadtools::trimmedName(walked.entry.name));
   };
-  handlers.onLinedefs = [&](WadReader& r, WadContext& walked) {
-    read(r, walked.entry, readLinedefs);
-    map.lines.scanLinedefs(r, walked.entry);
+  handlers.onTextmap = [this](WadReader& r, WadContext& walked) { readTextmap(r, walked); };
+  handlers.onThings = [this](WadReader& r, WadContext& walked) {
+    if (map_.geometry.hasThings) startMap(walked, map_.name);
+    read(r, walked, readThings);
+    map_.things.tallyLump(r, walked, options_);
   };
-  handlers.onSectors = [&](WadReader& r, WadContext& walked) {
-    read(r, walked.entry, readSectors);
-    map.lines.scanSectors(r, walked.entry);
+  handlers.onLinedefs = [this](WadReader& r, WadContext& walked) {
+    read(r, walked, readLinedefs);
+    map_.lines.scanLinedefs(r, walked.entry);
+  };
+  handlers.onSectors = [this](WadReader& r, WadContext& walked) {
+    read(r, walked, readSectors);
+    map_.lines.scanSectors(r, walked.entry);
   };
   // The walk has no slots for these two: they are taken after their entry,
   // unless their map is not in Hexen format, which the walk does not count.
-  handlers.afterEntry = [&](WadReader& r, WadContext& walked) {
-    if (walked.inNotHexenMap) return;
+  handlers.afterEntry = [this](WadReader& r, WadContext& walked) {
     const wadtools::LumpName& name = walked.entry.name;
-    if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked.entry, readVertexes);
-    if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked.entry, readSidedefs);
+    previousEntry_ = name;
+    if (walked.inNotHexenMap) return;
+    if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
+    if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
   };
-  reader.walk(context, handlers);
-  finish();
+  handlers.textmapIsHexen = census::textmapIsHexen;
+  return handlers;
+}
+
+void collectMaps(WadReader& reader, WadContext& context, const census::ExaminationOptions& options,
+                 const std::function<void(CollectedMap&)>& onMap) {
+  MapCollector collector(options, onMap);
+  reader.walk(context, collector.handlers());
+  collector.finishWad();
 }
 
 }  // namespace pictures

@@ -30,10 +30,13 @@ void writeWholeFile(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options)
-    : directory_(std::move(directory)), format_(format), options_(options) {
+    : directory_(std::move(directory)),
+      format_(format),
+      options_(options),
+      collector_(options_, [this](CollectedMap& map) { addMap(map); }) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
-  if (error) throw wadtools::FatalError("cannot make " + directory_ + ": " + error.message());
+  if (error) throw wadtools::fileError("make", directory_, error.value());
 }
 
 WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
@@ -54,14 +57,21 @@ WadPictures PictureBook::addWad(const std::string& path, const std::string& disp
     return result;
   }
 
-  const size_t before = entries_.size();
-  collectMaps(reader, context, options_, [&](CollectedMap& map) { addMap(displayName, map); });
+  reader.walk(context, handlers());
   reader.close();
-  result.pictures = entries_.size() - before;
+  result.pictures = finishWad();
   return result;
 }
 
-void PictureBook::addMap(const std::string& wadName, const CollectedMap& map) {
+size_t PictureBook::finishWad() {
+  collector_.finishWad();
+  const size_t pictures = entries_.size() - wadStart_;
+  wadStart_ = entries_.size();
+  return pictures;
+}
+
+void PictureBook::addMap(const CollectedMap& map) {
+  const std::string& wadName = map.wadName;
   const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
   const census::SkillGroups groups = census::SkillGroups::chosenBy(options_.skillChoice);
   for (int group = 1; group <= 3; ++group) {
@@ -96,14 +106,6 @@ void PictureBook::writeIndex() const {
   const std::string part = path + ".part";
   writeWholeFile(part, indexHtml(options_, entries_));
   if (std::rename(part.c_str(), path.c_str()) != 0) throw wadtools::fileError("write", path, errno);
-}
-
-WadPictures writeWadPictures(const std::string& path, const census::ExaminationOptions& options,
-                             const std::string& directory, PictureFormat format) {
-  PictureBook book(directory, format, options);
-  WadPictures result = book.addWad(path, wadtools::wadBaseName(path));
-  book.writeIndex();
-  return result;
 }
 
 }  // namespace pictures

@@ -28,10 +28,20 @@ class PictureBook {
   // The folder is made when it does not exist; one that cannot be made
   // throws wadtools::FatalError.
   PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options);
+  PictureBook(const PictureBook&) = delete;
+  PictureBook& operator=(const PictureBook&) = delete;
 
-  // Walks the WAD and writes its pictures; `displayName` names it in the
-  // pictures and their file names. A picture that cannot be written throws
+  // The walk's slots that draw the maps of the WADs walked with them, each
+  // under its display name, for a walk of this book's own or chained with
+  // the census's. A picture that cannot be written throws
   // wadtools::FatalError; the pictures written before it stay.
+  wadtools::LumpHandlers handlers() { return collector_.handlers(); }
+  // The end of a WAD's walk: its last map is drawn. Returns how many
+  // pictures the WAD gave.
+  size_t finishWad();
+
+  // Opens the WAD, walks it alone and writes its pictures; `displayName`
+  // names it in the pictures and their file names.
   WadPictures addWad(const std::string& path, const std::string& displayName);
   // index.html of every picture so far, replacing an older one whole.
   void writeIndex() const;
@@ -39,18 +49,16 @@ class PictureBook {
   std::span<const IndexEntry> entries() const { return entries_; }
 
  private:
-  void addMap(const std::string& wadName, const CollectedMap& map);
+  void addMap(const CollectedMap& map);
 
   std::string directory_;
   PictureFormat format_;
   census::ExaminationOptions options_;
   PictureNames names_;
   std::vector<IndexEntry> entries_;
+  MapCollector collector_;
+  // Where the WAD being walked began in `entries_`.
+  size_t wadStart_ = 0;
 };
-
-// The pictures of one WAD and their index, the WAD named by its upper-cased
-// base name as the census names a typed WAD.
-WadPictures writeWadPictures(const std::string& path, const census::ExaminationOptions& options,
-                             const std::string& directory, PictureFormat format);
 
 }  // namespace pictures

@@ -1,3 +1,4 @@
+#include "cli/sift_command.h"
 #include "cli/command_line_main.h"
 #include "export/export_handlers.h"
 #include "wadtools/dialogue.h"
@@ -5,7 +6,7 @@
 #include "wadtools/program_main.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return cli::commandLineMain(cli::Program::lumpsift, argc, argv);
+  if (argc > 1) return cli::commandLineMain(cli::Program::lumpsift, argc, argv, cli::runSiftCommand);
   return wadtools::programMain("LUMPSIFT", [](wadtools::Dialogue& dialogue) -> int {
     wadtools::ReportWriter writer;
     wadtools::PassProgram program;

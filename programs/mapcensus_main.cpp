@@ -1,11 +1,12 @@
 #include "census/census_handlers.h"
+#include "cli/census_command.h"
 #include "cli/command_line_main.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/pass_flow.h"
 #include "wadtools/program_main.h"
 
 int main(int argc, char** argv) {
-  if (argc > 1) return cli::commandLineMain(cli::Program::mapcensus, argc, argv);
+  if (argc > 1) return cli::commandLineMain(cli::Program::mapcensus, argc, argv, cli::runCensusCommand);
   return wadtools::programMain("MAPCENSUS", [](wadtools::Dialogue& dialogue) -> int {
     wadtools::ReportWriter writer;
     census::ExaminationOptions options;

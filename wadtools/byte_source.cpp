@@ -92,6 +92,10 @@ class MemorySource : public ByteSource {
 
 std::unique_ptr<ByteSource> makeMemorySource(std::string bytes) { return std::make_unique<MemorySource>(std::move(bytes)); }
 
+std::unique_ptr<ByteSource> makeFileSource(FileDescriptor fd, uint64_t length, std::string name) {
+  return std::make_unique<FileSource>(std::move(fd), length, std::move(name));
+}
+
 namespace {
 
 std::string upperReason(int error) { return upperCase(std::strerror(error)); }

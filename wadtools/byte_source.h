@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "wadtools/file_descriptor.h"
+
 namespace wadtools {
 
 // Bytes read by position. The real one is a file; tests hand in memory.
@@ -43,6 +45,8 @@ struct InputOpening {
 };
 
 std::unique_ptr<ByteSource> makeMemorySource(std::string bytes);
+// An open plain file of `length` bytes, read by position; `name` is for messages.
+std::unique_ptr<ByteSource> makeFileSource(FileDescriptor fd, uint64_t length, std::string name);
 // The file a name stands for (see dos_path.h), read only. Anything but a
 // plain file is never opened, so nothing can block or be disturbed. Neither
 // source nor reason when no such file exists.

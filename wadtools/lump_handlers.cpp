@@ -30,4 +30,28 @@ void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& h
   run(handlers.afterEntry);
 }
 
+LumpHandlers chainHandlers(LumpHandlers first, LumpHandlers second) {
+  auto chain = [](LumpHandler& a, LumpHandler& b) -> LumpHandler {
+    if (!a) return std::move(b);
+    if (!b) return std::move(a);
+    return [a = std::move(a), b = std::move(b)](WadReader& reader, WadContext& context) {
+      a(reader, context);
+      b(reader, context);
+    };
+  };
+  LumpHandlers both;
+  both.beforeEntry = chain(first.beforeEntry, second.beforeEntry);
+  both.onMapMarker = chain(first.onMapMarker, second.onMapMarker);
+  both.onTextmap = chain(first.onTextmap, second.onTextmap);
+  both.onThings = chain(first.onThings, second.onThings);
+  both.onLinedefs = chain(first.onLinedefs, second.onLinedefs);
+  both.onReject = chain(first.onReject, second.onReject);
+  both.onSectors = chain(first.onSectors, second.onSectors);
+  both.onMapInfo = chain(first.onMapInfo, second.onMapInfo);
+  both.afterEntry = chain(first.afterEntry, second.afterEntry);
+  // One walk asks one question of a TEXTMAP: the first program's.
+  both.textmapIsHexen = first.textmapIsHexen ? std::move(first.textmapIsHexen) : std::move(second.textmapIsHexen);
+  return both;
+}
+
 }  // namespace wadtools

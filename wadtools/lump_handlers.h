@@ -33,4 +33,8 @@ bool readsLump(const LumpHandlers& handlers, const LumpName& name);
 // Runs the slots of one entry in dispatch order.
 void dispatchEntry(WadReader& reader, WadContext& context, const LumpHandlers& handlers);
 
+// Two programs' worth of slots in one walk: each slot runs `first`'s, then
+// `second`'s, so one reading of a WAD serves both.
+LumpHandlers chainHandlers(LumpHandlers first, LumpHandlers second);
+
 }  // namespace wadtools

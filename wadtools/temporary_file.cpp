@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,32 +36,6 @@ int openUnlinked(const std::string& folder) {
   return fd;
 }
 
-class TemporaryFileSource : public ByteSource {
- public:
-  TemporaryFileSource(int fd, uint64_t length) : fd_(fd), length_(length) {}
-  ~TemporaryFileSource() override { ::close(fd_); }
-
-  uint64_t length() const override { return length_; }
-
-  size_t readAt(uint64_t offset, std::span<uint8_t> out) override {
-    if (offset >= length_) return 0;
-    size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), length_ - offset));
-    size_t done = 0;
-    while (done < wanted) {
-      ssize_t n = ::pread(fd_, out.data() + done, wanted - done, static_cast<off_t>(offset + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) throw fileError("read", "a temporary file", errno);
-      if (n == 0) break;
-      done += static_cast<size_t>(n);
-    }
-    return done;
-  }
-
- private:
-  int fd_;
-  uint64_t length_;
-};
-
 }  // namespace
 
 std::unique_ptr<TemporaryFile> TemporaryFile::create(const std::string& folder, std::string& problem) {
@@ -91,9 +64,9 @@ std::optional<std::string> TemporaryFile::append(std::span<const uint8_t> bytes)
 }
 
 std::unique_ptr<ByteSource> TemporaryFile::toSource(std::unique_ptr<TemporaryFile> file) {
-  auto source = std::make_unique<TemporaryFileSource>(file->fd_, file->size_);
+  FileDescriptor fd(file->fd_);
   file->fd_ = -1;
-  return source;
+  return makeFileSource(std::move(fd), file->size_, "a temporary file");
 }
 
 }  // namespace wadtools

@@ -82,6 +82,20 @@ TEST(CommandLine, OutputOptions) {
   EXPECT_EQ(parse(Program::mapscout, {"A.WAD"}).command->pace, viewer::ViewPace::fast);
 }
 
+TEST(CommandLine, PictureOptions) {
+  Parsed none = parse(Program::mapcensus, {"A.WAD"});
+  ASSERT_TRUE(none.command) << none.err;
+  EXPECT_EQ(none.command->pictures, "");
+  Parsed svg = parse(Program::mapcensus, {"--pictures", "pics", "A.WAD"});
+  ASSERT_TRUE(svg.command) << svg.err;
+  EXPECT_EQ(svg.command->pictures, "pics");
+  EXPECT_EQ(svg.command->pictureFormat, pictures::PictureFormat::svg);
+  Parsed png = parse(Program::mapcensus, {"--picture-format", "PNG", "--pictures=out/pics", "-o", "r.txt", "A.WAD"});
+  ASSERT_TRUE(png.command) << png.err;
+  EXPECT_EQ(png.command->pictures, "out/pics");
+  EXPECT_EQ(png.command->pictureFormat, pictures::PictureFormat::png);
+}
+
 TEST(CommandLine, ArchivesAndTheirEntryLimit) {
   Parsed parsed = parse(Program::mapcensus, {"maps.PK3", "b.zip", "c.wad"});
   ASSERT_TRUE(parsed.command) << parsed.err;
@@ -140,6 +154,15 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
        "MAPCENSUS: --listing \"list.exe\": takes a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, "
        "EXE or BAT\n"},
       {Program::mapcensus, {"-q"}, "MAPCENSUS: no FILE given (try --help)\n"},
+      {Program::mapcensus, {"--pictures", "p", "--picture-format", "gif", "A.WAD"},
+       "MAPCENSUS: --picture-format \"gif\": takes svg or png\n"},
+      {Program::mapcensus, {"--picture-format", "png", "A.WAD"},
+       "MAPCENSUS: --picture-format: only with --pictures DIR (try --help)\n"},
+      {Program::mapcensus, {"--pictures", "", "A.WAD"}, "MAPCENSUS: --pictures \"\": takes a folder's name, not empty\n"},
+      {Program::mapcensus, {"-o", "r.txt", "--pictures", "r.txt", "A.WAD"},
+       "MAPCENSUS: --pictures \"r.txt\": takes a folder other than the report file\n"},
+      {Program::mapscout, {"--pictures", "p", "A.WAD"},
+       "MAPSCOUT: The following argument was not expected: --pictures (try --help)\n"},
       {Program::mapcensus, {"-m"}, "MAPCENSUS: --mode: 1 required MODE missing (try --help)\n"},
       {Program::mapcensus, {"--frobnicate", "A.WAD"},
        "MAPCENSUS: The following argument was not expected: --frobnicate (try --help)\n"},
@@ -189,7 +212,7 @@ TEST(CommandLine, HelpAndVersion) {
   }
   Parsed help = parse(Program::mapcensus, {"--help"});
   for (const char* option : {"--listing", "--mode", "--classes", "--own", "--skill", "--report", "--format", "--quiet",
-                             "--entry-limit"}) {
+                             "--entry-limit", "--pictures", "--picture-format"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(parse(Program::mapscout, {"--help"}).out.find("--pace"), std::string::npos);

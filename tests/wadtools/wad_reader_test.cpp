@@ -133,6 +133,33 @@ TEST(Walk, RunsTheHandlersOfAMapInTheDirectorysOrder) {
   EXPECT_EQ(walkAll(wad.bytes()), expected);
 }
 
+TEST(ChainHandlers, EachSlotRunsTheFirstThenTheSecondAndAnEmptyOneIsLeftOut) {
+  wadbuilder::WadBuilder wad;
+  wad.addMap("MAP01", {}, {}, {});
+  WadReader reader;
+  reader.openSource(wadtools::makeMemorySource(wad.bytes()));
+  WadContext context;
+  context.header = reader.readHeader();
+  std::vector<std::string> log;
+  LumpHandlers second;
+  auto append = [&log](std::string letter) { return [&log, letter](WadReader&, WadContext&) { log.back() += letter; }; };
+  second.onMapMarker = append(",M");
+  second.onThings = append(",T");
+  second.afterEntry = append(",A");
+  reader.walk(context, wadtools::chainHandlers(recordingHandlers(log), second));
+  EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 4),
+            (std::vector<std::string>{"MAP01:b,m,M,a,A", "THINGS:b,t1,T,a,A", "LINEDEFS:b,l1,a,A", "SIDEDEFS:b,a,A"}));
+
+  // Nothing in front: the second's slots alone, as if unchained.
+  std::vector<std::string> alone;
+  context.marker = {};
+  reader.walk(context, recordingHandlers(alone));
+  log.clear();
+  context.marker = {};
+  reader.walk(context, wadtools::chainHandlers(LumpHandlers{}, recordingHandlers(log)));
+  EXPECT_EQ(log, alone);
+}
+
 TEST(DispatchEntry, TestsLeadingCharactersOfTheRawName) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"MAPINFO", "MAPINFO:b,m,i0,a"},
