@@ -59,6 +59,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (choice.archiveMapInfo) recorder.mapinfo();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
     if (book) book->finishWad();
+    if (reportFile) file.endGroup();
     if (outcome.result == wadtools::ExamResult::walked && recorded) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
@@ -71,20 +72,40 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (book) book->finishWad();
   };
 
-  if (!command.report.empty()) {
-    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+  // The text file is judged once the pictures folder is made, never one of its files.
+  if (reportFile && command.pictures.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
+    // Each WAD's sections stay together in the file, whatever other runs append.
+    file.lockSections(true);
   }
+  bool picturesLost = false;
   if (!command.pictures.empty()) {
     try {
-      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
+      auto warn = [&](const std::string& line) {
+        err << name << ": " << line << "\n" << std::flush;
+        picturesLost = true;
+      };
+      auto busy = [&](const std::string& folder) {
+        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
+        return progress;
+      };
+      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options, warn,
+                                                     busy);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
       book->writeIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";
       return 1;
+    }
+    if (reportFile) {
+      if (std::optional<std::string> problem = textFileProblem(file, command, {book->folderId()})) {
+        err << name << ": " << *problem << "\n";
+        return 1;
+      }
+      file.lockSections(true);
     }
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
@@ -93,7 +114,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     bool all = batch.run(command.inputs, examination);
     writer.release();
     if (book) book->writeIndex();
-    return runStatus(name, out, err, all);
+    return runStatus(name, out, err, all && !picturesLost);
   } catch (const std::exception& error) {
     // A report or a picture that cannot be written ends the run; what is
     // written stays, and the index shows the pictures that were made.
