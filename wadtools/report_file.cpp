@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -17,10 +18,12 @@ namespace wadtools {
 
 namespace {
 
-// A device that may always block the writer: a terminal, /dev/null, or
-// standard output named by another name.
+// A device that may always block the writer: a terminal (a pseudo-terminal's
+// master side, which no one may read, is none), /dev/null, or standard output
+// named by another name.
 bool waitsForEver(int fd, const struct stat& info) {
-  if (::isatty(fd) == 1) return true;
+  unsigned int ptyNumber = 0;
+  if (::isatty(fd) == 1 && ::ioctl(fd, TIOCGPTN, &ptyNumber) != 0) return true;
   if (major(info.st_rdev) == 1 && minor(info.st_rdev) == 3) return true;
   struct stat out {};
   return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino;
