@@ -1,5 +1,7 @@
 #include "cli/census_command.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 
@@ -28,7 +30,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
 
   // Where the report's sections go: the file, standard output, both or nowhere.
   wadtools::ReportFile file;
-  StandardOutputTarget text(out, LineEnds::lineFeed);
+  StandardOutputTarget text(out, LineEnds::lineFeed, ::isatty(STDOUT_FILENO) == 1);
   ReportTee both(file, text);
   NullReportTarget none;
   wadtools::ReportTarget& target = reportFile && textOut ? static_cast<wadtools::ReportTarget&>(both)

@@ -1,5 +1,7 @@
 #include "cli/sift_command.h"
 
+#include <unistd.h>
+
 #include <exception>
 
 #include "cli/input_batch.h"
@@ -18,7 +20,7 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   const std::string_view name = programName(Program::lumpsift);
   wadtools::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
-  StandardOutputTarget bytes(out, LineEnds::asWritten);
+  StandardOutputTarget bytes(out, LineEnds::asWritten, ::isatty(STDOUT_FILENO) == 1);
   wadtools::ReportWriter writer(command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
                                                        : static_cast<wadtools::ReportTarget&>(file));
   InputBatch batch(name, err, progress, command.report, command.entryLimit);

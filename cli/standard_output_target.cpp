@@ -1,10 +1,22 @@
 #include "cli/standard_output_target.h"
 
+#include "wadtools/console.h"
+
 namespace cli {
 
 void StandardOutputTarget::beginSection(const std::string&) { heldReturn_ = false; }
 
 void StandardOutputTarget::append(std::string_view bytes) {
+  if (screen_) {
+    std::string shown;
+    wadtools::appendScreenSafeLines(shown, bytes);
+    write(shown);
+    return;
+  }
+  write(bytes);
+}
+
+void StandardOutputTarget::write(std::string_view bytes) {
   if (ends_ == LineEnds::asWritten) {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return;

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "tests/support/program_run.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/zip_fixture.h"
 #include "tools/wad_builder.h"
 
@@ -321,6 +322,62 @@ TEST(OutputSafety, TwoRunsAtOnceKeepEachWadsSectionsTogether) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, kCensus + "cannot write busy: IN USE BY ANOTHER RUN\n");
   EXPECT_TRUE(filesIn(dir.file("busy")).empty());
+}
+
+}  // namespace
+
+namespace {
+
+enum class Where { standardOutput, textFile, terminal };
+
+struct InjectionCase {
+  const char* what;
+  const char* program;
+  std::vector<std::string> args;
+  Where where;
+  std::string shown;  // what the hostile name is written as
+};
+
+// Finding 12: no name sends commands to a terminal, and no name can begin a
+// report line of its own, in any output.
+TEST(OutputSafety, NoNameInjectsLinesOrTerminalCommands) {
+  Samples dir;
+  const std::string wad = readFile(dir.file("HEXSMALL.WAD"));
+  testing_support::writeZip(dir.file("M.PK3"), {{"maps/a\r\nEVIL.wad", wad}});
+  testing_support::writeZip(dir.file("x\nEVIL.pk3"), {{"MAPINFO.txt", "map 1 \"ONE\"\n"}});
+  const std::string escapes = "\x1b]0;PWNED\a\x1b[2J.WAD";
+  writeFile(dir.file(escapes), wad);
+  fs::create_directory(dir.file("listed"));
+  writeFile(dir.file("listed/\x1b[2J.wad"), wad);
+  const InjectionCase cases[] = {
+      {"an entry name in text output", MAPCENSUS_PATH, {"-s", "1", "M.PK3"}, Where::standardOutput,
+       "% & M.PK3:maps/a??EVIL.wad\n"},
+      {"an entry name in the report", MAPCENSUS_PATH, {"-q", "-s", "1", "-o", "r.txt", "M.PK3"}, Where::textFile,
+       "% & M.PK3:maps/a??EVIL.wad\r\n"},
+      {"an archive name in a copy's heading", LUMPSIFT_PATH, {"x\nEVIL.pk3"}, Where::standardOutput, "X?EVIL.PK3\r\n"},
+      {"an archive name in a copied file", LUMPSIFT_PATH, {"-o", "r.txt", "x\nEVIL.pk3"}, Where::textFile,
+       "X?EVIL.PK3\r\n"},
+      {"escapes in a WAD name at a terminal", MAPCENSUS_PATH, {"-s", "1", "--", escapes}, Where::terminal,
+       "% & ?]0;PWNED??[2J.WAD"},
+      {"escapes in a listed name at a terminal", WADLISTING_PATH, {"listed"}, Where::terminal, "?[2J.WAD"},
+  };
+  for (const InjectionCase& c : cases) {
+    std::string output;
+    if (c.where == Where::terminal) {
+      testing_support::PtySession session(c.program, dir.path().string(), c.args);
+      EXPECT_EQ(session.exitStatus(std::chrono::seconds(20)), 0) << c.what;
+      output = session.output();
+      EXPECT_EQ(output.find('\x1b'), std::string::npos) << c.what;
+      EXPECT_EQ(output.find('\a'), std::string::npos) << c.what;
+    } else {
+      fs::remove(dir.file("r.txt"));
+      RunResult run = runProgram(c.program, dir.path(), "", c.args);
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+      output = c.where == Where::textFile ? readFile(dir.file("r.txt")) : run.out;
+      EXPECT_EQ(output.find("\nEVIL"), std::string::npos) << c.what;
+    }
+    EXPECT_NE(output.find(c.shown), std::string::npos) << c.what << ": " << output.substr(0, 300);
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, const std::string& folder) {
+PtySession::PtySession(const std::string& program, const std::string& folder, const std::vector<std::string>& args) {
   struct winsize size {};
   size.ws_row = 24;
   size.ws_col = 80;
@@ -31,7 +31,10 @@ PtySession::PtySession(const std::string& program, const std::string& folder) {
     ::unsetenv("LC_ALL");
     ::setenv("LANG", "C.UTF-8", 1);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
 }
