@@ -17,6 +17,7 @@
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "pictures/wad_pictures.h"
+#include "wadtools/errors.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
@@ -39,7 +40,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
                                                          : static_cast<wadtools::ReportTarget&>(none);
   wadtools::ReportWriter writer(target);
 
-  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   census::ThingCensus things;
@@ -65,6 +66,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (outcome.result == wadtools::ExamResult::walked && recorded) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
+      if (!out) throw wadtools::FatalError("cannot write standard output");
     }
     return outcome;
   };

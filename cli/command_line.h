@@ -38,6 +38,8 @@ struct CommandLine {
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
+  // --archive-limit: the most bytes all the entries of one archive may unpack to.
+  uint64_t archiveLimit = wadtools::kDefaultArchiveBound;
 };
 
 // A command to run, or the exit status after help, the version or a

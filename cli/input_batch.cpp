@@ -27,9 +27,10 @@ OpenedFile openFile(const std::string& name) {
 }  // namespace
 
 InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile,
-                       uint64_t entryBound)
+                       uint64_t entryBound, uint64_t archiveBound)
     : program_(program), textFile_(std::move(textFile)), err_(err), progressWanted_(progress) {
   limits_.entryBound = entryBound;
+  limits_.archiveBound = archiveBound;
 }
 
 uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {

@@ -8,7 +8,7 @@ namespace cli {
 
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
   // No status line: the console is the viewer's.
-  InputBatch batch(programName(Program::mapscout), err, false, {}, command.entryLimit);
+  InputBatch batch(programName(Program::mapscout), err, false, {}, command.entryLimit, command.archiveLimit);
   Examination examination;
   // The viewer shows WADs; an archive's MAPINFO texts, outside any WAD, are passed over.
   examination.wad = [&](const wadtools::WadChoice& choice) {

@@ -23,7 +23,7 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   StandardOutputTarget bytes(out, LineEnds::asWritten, ::isatty(STDOUT_FILENO) == 1);
   wadtools::ReportWriter writer(command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
                                                        : static_cast<wadtools::ReportTarget&>(file));
-  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   wadtools::WadReader reader;

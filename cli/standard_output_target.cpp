@@ -1,6 +1,7 @@
 #include "cli/standard_output_target.h"
 
 #include "wadtools/console.h"
+#include "wadtools/errors.h"
 
 namespace cli {
 
@@ -34,6 +35,8 @@ void StandardOutputTarget::write(std::string_view bytes) {
 void StandardOutputTarget::endSection() {
   if (heldReturn_) out_.put('\r');
   heldReturn_ = false;
+  // A closed standard output ends the run at once, not at the end.
+  if (!out_) throw wadtools::FatalError("cannot write standard output");
 }
 
 }  // namespace cli
