@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -378,6 +379,124 @@ TEST(OutputSafety, NoNameInjectsLinesOrTerminalCommands) {
     }
     EXPECT_NE(output.find(c.shown), std::string::npos) << c.what << ": " << output.substr(0, 300);
   }
+}
+
+}  // namespace
+
+namespace {
+
+uint16_t le16At(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+uint32_t le32At(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(le16At(bytes, at)) | static_cast<uint32_t>(le16At(bytes, at + 2)) << 16;
+}
+void put16(std::string& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+void put32(std::string& bytes, size_t at, uint32_t value) {
+  put16(bytes, at, value & 0xFFFF);
+  put16(bytes, at + 2, value >> 16);
+}
+
+// A one-entry archive whose central directory is rewritten by `change`,
+// which is handed the single central entry and returns the new directory.
+std::string rewrittenArchive(const TempDir& dir, const std::string& wad,
+                             const std::function<std::string(const std::string&)>& change) {
+  std::string bytes = testing_support::zipBytes(dir, {{"maps/one.wad", wad, true}});
+  const size_t end = bytes.size() - 22;
+  const size_t centralAt = le32At(bytes, end + 16);
+  const std::string central = bytes.substr(centralAt, end - centralAt);
+  const std::string directory = change(central);
+  std::string record = bytes.substr(end);
+  put16(record, 8, static_cast<uint32_t>(directory.size() / central.size()));
+  put16(record, 10, static_cast<uint32_t>(directory.size() / central.size()));
+  put32(record, 12, static_cast<uint32_t>(directory.size()));
+  return bytes.substr(0, centralAt) + directory + record;
+}
+
+// Findings 9 and 14: entries that share their data make the archive damaged,
+// an entry whose data lie past the end says so, and the bytes unpacked from
+// one archive are bounded.
+TEST(OutputSafety, OverlappingLyingAndLargeArchivesAreRefused) {
+  Samples dir;
+  const std::string wad = readFile(dir.file("HEXSMALL.WAD"));
+  // Forty central entries, all pointing at the one local header.
+  writeFile(dir.file("SHARED.PK3"), rewrittenArchive(dir, wad, [](const std::string& central) {
+              std::string many;
+              for (int i = 0; i < 40; ++i) many += central;
+              return many;
+            }));
+  writeFile(dir.file("PAST.PK3"), rewrittenArchive(dir, wad, [](const std::string& central) {
+              std::string moved = central;
+              put32(moved, 42, 0x7FFFFFF0);
+              return moved;
+            }));
+  testing_support::writeZip(dir.file("TWO.PK3"), {{"maps/a.wad", wad}, {"maps/b.wad", wad}});
+  struct ArchiveCase {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string limit = std::to_string(wad.size() + wad.size() / 2);
+  const ArchiveCase cases[] = {
+      {{"SHARED.PK3"}, kCensus + "SHARED.PK3: DAMAGED ARCHIVE -- OVERLAPPING ENTRIES\n"},
+      {{"PAST.PK3"}, kCensus + "PAST.PK3:maps/one.wad: DAMAGED ENTRY -- DATA PAST THE END OF THE ARCHIVE\n"},
+      {{"--archive-limit", limit, "TWO.PK3"},
+       kCensus + "TWO.PK3:maps/b.wad: DAMAGED ENTRY -- THE ARCHIVE UNPACKS TO OVER " + limit + " BYTES\n"},
+  };
+  for (const ArchiveCase& c : cases) {
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "", args);
+    EXPECT_EQ(run.status, 1) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// Finding 14: with SIGPIPE ignored, a closed standard output ends the run at
+// once, before the next WADs are examined.
+TEST(OutputSafety, AClosedStandardOutputEndsTheRunAtOnce) {
+  Samples dir;
+  int out[2], err[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(err), 0);
+  const int wads = 300;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::close(err[0]);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    std::vector<std::string> args = {MAPCENSUS_PATH, "-o", "r.txt"};
+    for (int i = 0; i < wads; ++i) args.push_back("HEXSAMPL.WAD");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(MAPCENSUS_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[0]);  // nobody reads standard output
+  ::close(out[1]);
+  ::close(err[1]);
+  std::string messages;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) messages.append(buffer, static_cast<size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(messages, kCensus + "cannot write standard output\n");
+  const std::string report = readFile(dir.file("r.txt"));
+  size_t blocks = 0;
+  for (size_t at = report.find("MAPINFO lump for"); at != std::string::npos; at = report.find("MAPINFO lump for", at + 1)) {
+    ++blocks;
+  }
+  EXPECT_LT(blocks, 10u);
 }
 
 }  // namespace
