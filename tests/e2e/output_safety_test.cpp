@@ -500,3 +500,24 @@ TEST(OutputSafety, AClosedStandardOutputEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Finding 14: a folder that may not be searched gives the permission reason,
+// not a missing file. Root searches every folder, so only other users see it.
+TEST(OutputSafety, AFolderThatMayNotBeSearchedGivesThePermissionReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may search any folder";
+  Samples dir;
+  fs::create_directory(dir.file("LOCKED"));
+  fs::copy_file(dir.file("HEXSMALL.WAD"), dir.file("LOCKED/IN.WAD"));
+  fs::permissions(dir.file("LOCKED"), fs::perms::none);
+  RunResult census = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "LOCKED/IN.WAD"});
+  RunResult scout = runProgram(MAPSCOUT_PATH, dir.path(), "", {"LOCKED/IN.WAD"});
+  fs::permissions(dir.file("LOCKED"), fs::perms::owner_all);
+  EXPECT_EQ(census.status, 1);
+  EXPECT_EQ(census.err, kCensus + "LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED\n");
+  EXPECT_EQ(scout.status, 1);
+  EXPECT_NE(scout.err.find("LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED"), std::string::npos) << scout.err;
+}
+
+}  // namespace

@@ -376,6 +376,17 @@ TEST(Walk, FileThatShrankIsWalkedAsFarAsItsDirectoryGoesAndSaysSo) {
   EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a"}));
   EXPECT_EQ(handed, thingsBytes + entryBytes(12, 40, "THINGS"));
   EXPECT_TRUE(reader.directoryCut());
+
+  // The examination names the WAD damaged, after what it could read.
+  testing_support::ScriptedConsole console;
+  wadtools::Dialogue dialogue(console);
+  wadtools::WadChoice choice{"CUT.WAD", "CUT.WAD", {}, false};
+  choice.source = std::make_shared<ShrunkSource>(bytes, bytes.size() + 32 + 40, reads);
+  log.clear();
+  wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+  EXPECT_EQ(outcome.result, wadtools::ExamResult::missing);
+  EXPECT_EQ(outcome.reason, "DAMAGED FILE -- SHORTER THAN ITS DIRECTORY SAYS");
+  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a"}));
 }
 
 TEST(ReadHeader, AssemblesEachValueByteByByte) {
