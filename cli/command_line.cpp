@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "census/option_names.h"
-#include "cli/input_kind.h"
+#include "cli/input_sources.h"
 #include "wadtools/answer_parsing.h"
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
@@ -238,9 +238,15 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
       command.inputs.push_back({true, listings[listing++]});
     }
   }
+  // Standard input holds one thing only: one WAD, archive or listing.
+  bool standardInput = false;
   for (const InputName& input : command.inputs) {
-    if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
-      refuse("FILE", input.name, "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case");
+    if (input.name == kStandardInputName) {
+      if (standardInput) {
+        refuse(input.listing ? "--listing" : "FILE", input.name, "standard input once only, as one FILE or one listing");
+      }
+      standardInput = true;
+      continue;
     }
     if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
@@ -342,6 +348,9 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.entryLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    if (scout && typed.files.size() == 1 && isFolder(typed.files[0])) {
+      refuse("FILE", typed.files[0], "one WAD or PK3/ZIP archive, not a folder");
+    }
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {
