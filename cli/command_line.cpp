@@ -168,6 +168,7 @@ struct Typed {
   std::vector<std::string> files;
   std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
   bool quiet = false;
+  bool pause = false;
   bool version = false;
 };
 
@@ -278,7 +279,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   };
   if (census || sift) {
-    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined")
+    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined; - is standard input")
         ->type_name("LISTING")
         ->allow_extra_args(false);
   }
@@ -299,10 +300,13 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
   }
-  if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  if (scout) {
+    single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+    app.add_flag("--pause", typed.pause, "Pause for Enter even with no terminal");
+  }
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
-  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
-                                       : "A WAD or PK3/ZIP archive, any letter case")
+  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show; - is standard input"
+                                       : "A WAD, PK3/ZIP archive or folder of them; - is standard input")
       ->type_name("");
   app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
@@ -351,6 +355,11 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     if (scout && typed.files.size() == 1 && isFolder(typed.files[0])) {
       refuse("FILE", typed.files[0], "one WAD or PK3/ZIP archive, not a folder");
     }
+    // Standard input holds the WAD: nothing is left there to answer a pause.
+    if (typed.pause && typed.files.size() == 1 && typed.files[0] == kStandardInputName) {
+      throw Refusal{"--pause: not with FILE - (standard input holds the WAD)"};
+    }
+    command.pause = typed.pause;
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

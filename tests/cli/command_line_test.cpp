@@ -166,6 +166,7 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
        "mapcensus: The following argument was not expected: --frobnicate (try --help)\n"},
       {Program::mapscout, {"-p", "warp", "A.WAD"}, "mapscout: --pace \"warp\": takes slow, medium or fast (or s, m, f)\n"},
       {Program::mapscout, {"A.WAD", "B.WAD"}, "mapscout: FILE \"B.WAD\": takes one WAD only, not a second one\n"},
+      {Program::mapscout, {"--pause", "-"}, "mapscout: --pause: not with FILE - (standard input holds the WAD)\n"},
       {Program::mapscout, {"-o", "r.txt", "A.WAD"},
        "mapscout: The following argument was not expected: -o (try --help)\n"},
       {Program::mapcensus, {"--entry-limit", "0", "A.PK3"}, entryLimitRefusal("mapcensus", "0")},

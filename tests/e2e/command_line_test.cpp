@@ -578,15 +578,25 @@ TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
   EXPECT_NE(scout.out.find(linedefs), std::string::npos) << scout.out;
 }
 
+// Every occurrence of `from` in `text` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 TEST(CommandLineRuns, MapscoutShowsWhatItsDialogueShowsAfterThePaceQuestion) {
   SampleDir samples;
+  const std::vector<std::string> options = {"-m", "c", "-c", "fc", "--own", "m", "-s", "5", "-p"};
   for (const char* pace : {"s", "m", "f"}) {
     // Enough answers for every pause; the dialogue then says no to another file.
     std::string enter(400, '\n');
     RunResult dialogue =
         runProgram(MAPSCOUT_PATH, samples.path(), lines({"HEXSMALL.WAD", "c", "fc", "m", "5", pace}) + enter);
-    RunResult command =
-        runProgram(MAPSCOUT_PATH, samples.path(), enter, {"-m", "c", "-c", "fc", "--own", "m", "-s", "5", "-p", pace, "HEXSMALL.WAD"});
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {pace, "--pause", "HEXSMALL.WAD"});
+    RunResult command = runProgram(MAPSCOUT_PATH, samples.path(), enter, args);
     EXPECT_EQ(command.status, 0) << command.err;
     EXPECT_EQ(command.err, "");
     // From the cleared screen after the pace answer to the another-file question.
@@ -597,9 +607,22 @@ TEST(CommandLineRuns, MapscoutShowsWhatItsDialogueShowsAfterThePaceQuestion) {
     ASSERT_NE(to, std::string::npos) << dialogue.out;
     from += afterPace.size();
     EXPECT_EQ(command.out, dialogue.out.substr(from, to - from)) << pace;
+
+    // With no terminal and no --pause, the same screens with no pause, so a
+    // script gets every page; and so for the WAD on standard input.
+    args.erase(args.end() - 2);
+    RunResult piped = runProgram(MAPSCOUT_PATH, samples.path(), "", args);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, replaced(command.out, "<enter>? \n", "")) << pace;
+    EXPECT_NE(piped.out.find("REJECT"), std::string::npos) << pace;
+    args.back() = "-";
+    RunResult standardInput = runProgram(MAPSCOUT_PATH, samples.path(), readFile(samples.dir().file("HEXSMALL.WAD")), args);
+    EXPECT_EQ(standardInput.status, 0) << standardInput.err;
+    EXPECT_EQ(standardInput.out, replaced(piped.out, "HEXSMALL.WAD", "-")) << pace;
   }
   // QUIT at a pause ends the program normally.
-  RunResult quit = runProgram(MAPSCOUT_PATH, samples.path(), lines({"", "QUIT"}), {"-p", "m", "HEXSMALL.WAD"});
+  RunResult quit =
+      runProgram(MAPSCOUT_PATH, samples.path(), lines({"", "QUIT"}), {"--pause", "-p", "m", "HEXSMALL.WAD"});
   EXPECT_EQ(quit.status, 0);
   EXPECT_TRUE(quit.out.ends_with("<enter>? QUIT\n")) << quit.out;
 }
