@@ -24,6 +24,12 @@ struct CatalogueSlot {
   int index = 0;      // 0 … 93 over the whole catalogue, rows in report order
 };
 
+// The deathmatch starts, the last slot of the starts row; the others are the
+// four players' cooperative starts.
+inline constexpr bool isDeathmatchStart(const CatalogueSlot& slot) {
+  return slot.row == CatalogueRow::starts && slot.position == 5;
+}
+
 // The fixed table of counted thing types: 95 types in 94 slots.
 namespace ThingCatalogue {
 

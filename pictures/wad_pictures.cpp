@@ -87,7 +87,8 @@ void PictureBook::addMap(const CollectedMap& map) {
     entry.group = group;
     for (census::CatalogueRow row : census::kCatalogueRows) {
       for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
-        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
+        uint32_t& total = census::isDeathmatchStart(slot) ? entry.deathmatchStarts : entry.rows[static_cast<size_t>(row)];
+        total += map.things.count(group, slot);
       }
     }
     entry.health = map.things.health(group);

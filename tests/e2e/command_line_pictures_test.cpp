@@ -144,8 +144,9 @@ TEST(CommandLinePictures, APicturePerMapAndGroupListedInTheIndexWithTheCensusNum
       EXPECT_EQ(shownFigure.src, wad.substr(0, wad.size() - 4) + "-" + map.substr(0, map.find(' ')) + "-SKILL" +
                                      std::to_string(skill["group"].get<int>()) + ".svg");
       const std::map<std::string, std::string>& numbers = shownFigure.numbers;
-      uint64_t starts = sumOf(skill["coop_starts"]) + skill["deathmatch_starts"].get<uint64_t>();
-      EXPECT_EQ(numbers.at("Starts"), std::to_string(starts)) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Coop starts"), std::to_string(sumOf(skill["coop_starts"]))) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Deathmatch starts"), std::to_string(skill["deathmatch_starts"].get<uint64_t>()))
+          << shownFigure.src;
       EXPECT_EQ(numbers.at("Monsters"), std::to_string(sumOf(skill["monsters"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Ammunition"), std::to_string(sumOf(skill["ammo"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Other"), std::to_string(sumOf(skill["other"]))) << shownFigure.src;
