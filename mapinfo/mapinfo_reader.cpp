@@ -30,9 +30,16 @@ std::string upper(std::string_view text) {
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
-// The text as tokens; comments (`//`, `/* */`, `;`) are dropped.
-std::vector<Token> tokenize(std::string_view text) {
+// The text as tokens; comments (`//`, `/* */`, `;`) are dropped. A string
+// or comment left open ends the tokens, and its damage is kept.
+struct Tokens {
   std::vector<Token> tokens;
+  std::optional<MapInfoDamage> fault;
+};
+
+Tokens tokenize(std::string_view text) {
+  Tokens result;
+  std::vector<Token>& tokens = result.tokens;
   int line = 1;
   int lastTokenLine = 0;
   size_t at = 0;
@@ -52,7 +59,10 @@ std::vector<Token> tokenize(std::string_view text) {
     } else if (c == '/' && at + 1 < text.size() && text[at + 1] == '*') {
       const int start = line;
       size_t end = text.find("*/", at + 2);
-      if (end == std::string_view::npos) throw Damage{{"UNTERMINATED COMMENT", start}};
+      if (end == std::string_view::npos) {
+        result.fault = MapInfoDamage{"UNTERMINATED COMMENT", start};
+        break;
+      }
       line += static_cast<int>(std::count(text.begin() + static_cast<std::ptrdiff_t>(at),
                                           text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
       at = end + 2;
@@ -61,7 +71,10 @@ std::vector<Token> tokenize(std::string_view text) {
       std::string value;
       ++at;
       for (;;) {
-        if (at >= text.size()) throw Damage{{"UNTERMINATED STRING", start}};
+        if (at >= text.size()) {
+          result.fault = MapInfoDamage{"UNTERMINATED STRING", start};
+          return result;
+        }
         char s = text[at++];
         if (s == '"') break;
         if (s == '\\' && at < text.size()) s = text[at++];
@@ -87,7 +100,7 @@ std::vector<Token> tokenize(std::string_view text) {
       at = end;
     }
   }
-  return tokens;
+  return result;
 }
 
 std::optional<int> numberOf(const Token& token) {
@@ -118,7 +131,9 @@ class Reader {
   Reader(const IncludeLookup& include, MapTitles& titles) : include_(include), titles_(titles) {}
 
   void read(std::string_view text, int depth, std::vector<std::string>& chain) {
-    tokens_ = tokenize(text);
+    Tokens read = tokenize(text);
+    tokens_ = std::move(read.tokens);
+    fault_ = read.fault;
     braced_ = std::any_of(tokens_.begin(), tokens_.end(), [](const Token& t) { return t.kind == TokenKind::open; });
     depth_ = depth;
     chain_ = &chain;
@@ -128,13 +143,20 @@ class Reader {
     } else {
       readLines();
     }
+    if (fault_) throw Damage{*fault_};
   }
 
  private:
   bool atEnd() const { return at_ >= tokens_.size(); }
   int lastLine() const { return tokens_.empty() ? 1 : tokens_.back().line; }
+  // The end of the tokens where more was wanted: the damage that cut them
+  // short, if one did, is the cause.
+  [[noreturn]] void endReached(std::string_view missing, int line) const {
+    if (fault_) throw Damage{*fault_};
+    throw Damage{{std::string(missing), line}};
+  }
   const Token& next(std::string_view missing) {
-    if (atEnd()) throw Damage{{std::string(missing), lastLine()}};
+    if (atEnd()) endReached(missing, lastLine());
     return tokens_[at_++];
   }
 
@@ -184,7 +206,7 @@ class Reader {
   void skipBlock(int openLine) {
     int depth = 1;
     while (depth > 0) {
-      if (atEnd()) throw Damage{{"BLOCK NOT CLOSED", openLine}};
+      if (atEnd()) endReached("BLOCK NOT CLOSED", openLine);
       const Token& token = tokens_[at_++];
       if (token.kind == TokenKind::open) ++depth;
       if (token.kind == TokenKind::close) --depth;
@@ -212,7 +234,7 @@ class Reader {
   void readMapBlock(MapTitle& entry, int openLine) {
     int depth = 1;
     while (depth > 0) {
-      if (atEnd()) throw Damage{{"BLOCK NOT CLOSED", openLine}};
+      if (atEnd()) endReached("BLOCK NOT CLOSED", openLine);
       const Token& token = tokens_[at_++];
       if (token.kind == TokenKind::open) ++depth;
       if (token.kind == TokenKind::close) --depth;
@@ -266,6 +288,7 @@ class Reader {
   bool braced_ = false;
   int depth_ = 0;
   std::vector<std::string>* chain_ = nullptr;
+  std::optional<MapInfoDamage> fault_;
 };
 
 }  // namespace
