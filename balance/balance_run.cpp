@@ -208,8 +208,8 @@ void BalanceRun::finishWad(const census::WadCensus& wad) {
   if (output_ == BalanceOutput::csv) out_ << sectionCsvRows(wad, sections_);
 }
 
-void BalanceRun::finishFile() {
-  if (fileSections_.empty()) return;
+std::vector<BalanceTotal> BalanceRun::finishFile() {
+  if (fileSections_.empty()) return {};
   const std::vector<int> levels = chosenLevels(options_.skillChoice);
   auto emptyTotal = [&](std::optional<int> cluster) {
     BalanceTotal total;
@@ -243,6 +243,9 @@ void BalanceRun::finishFile() {
   write(all);
   checkTotal(all, "TOTAL");
   fileSections_.clear();
+  std::vector<BalanceTotal> list;
+  for (auto& [cluster, hub] : hubs) list.push_back(std::move(hub));
+  return list;
 }
 
 void BalanceRun::check(const census::WadCensus& wad, const census::MapCensus& map, const SectionBalance& section) {

@@ -41,8 +41,10 @@ class BalanceRun {
   // A WAD of the FILE begins, and its walk has ended.
   void startWad();
   void finishWad(const census::WadCensus& wad);
-  // The FILE has ended: its totals are written and checked.
-  void finishFile();
+  // The FILE has ended: its totals are written and checked. Returns its hubs.
+  std::vector<BalanceTotal> finishFile();
+  // The sections of the WAD last finished.
+  const std::vector<SectionBalance>& wadSections() const { return sections_; }
 
   // Every rule was met by everything checked so far.
   bool allMet() const { return allMet_; }

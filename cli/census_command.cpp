@@ -70,6 +70,11 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     handlers = wadtools::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
   }
   bool inArchive = false;
+  // The hubs' totals go beside their maps' pictures.
+  auto finishFile = [&] {
+    std::vector<balance::BalanceTotal> hubs = balanceRun->finishFile();
+    if (book && command.balance) book->addHubs(hubs);
+  };
 
   Examination examination;
   examination.wad = [&](const wadtools::WadChoice& choice) {
@@ -80,12 +85,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
     if (book) book->finishWad();
     const bool walked = outcome.result == wadtools::ExamResult::walked;
-    if (walked && balanceRun) balanceRun->finishWad(recorder.wad());
+    if (walked && balanceRun) {
+      balanceRun->finishWad(recorder.wad());
+      if (book && command.balance) book->addBalance(choice.displayName, balanceRun->wadSections());
+    }
     if (walked && recorded && !command.quiet && balanceOutput == balance::BalanceOutput::none) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }
-    if (balanceRun && !inArchive) balanceRun->finishFile();
+    if (balanceRun && !inArchive) finishFile();
     return outcome;
   };
   // An archive's WADs are one FILE: their hubs and total come after the last.
@@ -97,7 +105,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     };
     examination.archiveEnd = [&] {
       inArchive = false;
-      balanceRun->finishFile();
+      finishFile();
     };
   }
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.

@@ -270,3 +270,23 @@ TEST(Balance, MapInfoLumpsIncludesAndDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Balance, TheIndexShowsEachPicturesLevelsAndItsHub) {
+  HubArchive archive;
+  RunResult result = archive.run({"-q", "--balance", "--pictures", "pics", "HUB.PK3"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string index = readFile(archive.dir().file("pics/index.html"));
+  // MAP02's own level, then its hub's sums.
+  EXPECT_NE(index.find("<tr><th>Level 3</th><td>1</td><td>200</td><td>0</td><td>-</td><td>30+0</td><td>6.67</td>"
+                       "<td>0</td></tr>\n<tr><th colspan=\"8\">Hub 2, 2 maps</th></tr>\n"
+                       "<tr><th>Level 3</th><td>2</td><td>375</td><td>20</td><td>18.75</td><td>30+0</td>"
+                       "<td>12.50</td><td>0</td></tr>\n"),
+            std::string::npos)
+      << index;
+  RunResult plain = archive.run({"-q", "--pictures", "plain", "HUB.PK3"});
+  EXPECT_EQ(readFile(archive.dir().file("plain/index.html")).find("class=\"balance\""), std::string::npos);
+}
+
+}  // namespace
