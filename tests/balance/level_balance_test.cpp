@@ -3,10 +3,13 @@
 // class, mode and skill level, the cooperative share and the roundings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "balance/game_facts.h"
 #include "balance/level_balance.h"
 
 namespace {
@@ -125,6 +128,31 @@ TEST(LevelBalanceTest, RoundingAndLevels) {
   EXPECT_EQ(balance::chosenLevels(7), (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(balance::chosenLevels(6), (std::vector<int>{1, 2, 4, 5}));
   EXPECT_EQ(balance::chosenLevels(2), (std::vector<int>{3}));
+}
+
+}  // namespace
+
+namespace {
+
+// The spawn-health table of docs/balance.md is the code's own.
+TEST(GameFactsTest, TheDocumentedSpawnHealthIsTheTable) {
+  std::ifstream doc(std::string(WADTOOLS_SOURCE_DIR) + "/docs/balance.md");
+  ASSERT_TRUE(doc);
+  int rows = 0;
+  for (std::string line; std::getline(doc, line);) {
+    // "| ETT (Ettin) | 10030 | 175 |"
+    std::smatch match;
+    if (!std::regex_match(line, match, std::regex(R"(\| ([A-Z]{3}) \([^)]*\) \| (\d+) \| (\d+) \|)"))) continue;
+    const census::CatalogueSlot* slot = census::ThingCatalogue::slotOf(static_cast<uint16_t>(std::stoi(match[2])));
+    ASSERT_NE(slot, nullptr) << line;
+    EXPECT_EQ(slot->heading, match[1].str()) << line;
+    EXPECT_EQ(balance::GameFacts::spawnHealth(*slot), std::stoi(match[3])) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 18);
+  const census::CatalogueSlot* spikes = census::ThingCatalogue::slotOf(10090);
+  ASSERT_NE(spikes, nullptr);
+  EXPECT_EQ(balance::GameFacts::spawnHealth(*spikes), 0);
 }
 
 }  // namespace
