@@ -10,6 +10,8 @@ namespace mapinfo {
 struct MapTitle {
   std::string title;
   std::optional<int> cluster;
+
+  bool operator==(const MapTitle&) const = default;
 };
 
 // The maps a WAD's MAPINFO texts name, keyed by the marker's name in upper

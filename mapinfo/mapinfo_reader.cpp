@@ -128,7 +128,8 @@ bool isWord(const Token& token, std::string_view word) {
 
 class Reader {
  public:
-  Reader(const IncludeLookup& include, MapTitles& titles) : include_(include), titles_(titles) {}
+  Reader(const IncludeLookup& include, MapTitles& titles, int& includes)
+      : include_(include), titles_(titles), includes_(includes) {}
 
   void read(std::string_view text, int depth, std::vector<std::string>& chain) {
     Tokens read = tokenize(text);
@@ -186,13 +187,15 @@ class Reader {
     const Token& name = next("INCLUDE WITHOUT A NAME");
     const std::string key = upper(name.text);
     if (depth_ + 1 > kIncludeDepth) throw Damage{{"INCLUDES NESTED TOO DEEP", keyword.line}};
+    // Texts that include each other many times over would be read without end.
+    if (++includes_ > kIncludeCount) throw Damage{{"TOO MANY INCLUDES", keyword.line}};
     if (std::find(chain_->begin(), chain_->end(), key) != chain_->end()) {
       throw Damage{{"INCLUDE LOOP AT " + key, keyword.line}};
     }
     std::optional<std::string> text = include_ ? include_(name.text) : std::nullopt;
     if (!text) throw Damage{{"INCLUDE OF MISSING " + key, keyword.line}};
     chain_->push_back(key);
-    Reader inner(include_, titles_);
+    Reader inner(include_, titles_, includes_);
     try {
       inner.read(*text, depth_ + 1, *chain_);
     } catch (Damage& damage) {
@@ -283,6 +286,7 @@ class Reader {
 
   const IncludeLookup& include_;
   MapTitles& titles_;
+  int& includes_;
   std::vector<Token> tokens_;
   size_t at_ = 0;
   bool braced_ = false;
@@ -295,7 +299,8 @@ class Reader {
 
 std::optional<MapInfoDamage> readMapInfo(std::string_view text, const IncludeLookup& include, MapTitles& titles) {
   std::vector<std::string> chain;
-  Reader reader(include, titles);
+  int includes = 0;
+  Reader reader(include, titles, includes);
   try {
     reader.read(text, 0, chain);
   } catch (const Damage& damage) {

@@ -19,8 +19,9 @@ struct MapInfoDamage {
 // The text an `include NAME` names, or nothing when there is none.
 using IncludeLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// Includes nest at most this deep.
+// Includes nest at most this deep, and one text reads at most this many.
 inline constexpr int kIncludeDepth = 8;
+inline constexpr int kIncludeCount = 256;
 
 // Reads the maps' titles and clusters of one MAPINFO or ZMAPINFO text into
 // `titles`, over what they held. A text holding a `{` is read in the braced
