@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,13 +140,24 @@ TEST(GameFactsTest, TheDocumentedSpawnHealthIsTheTable) {
   ASSERT_TRUE(doc);
   int rows = 0;
   for (std::string line; std::getline(doc, line);) {
-    // "| ETT (Ettin) | 10030 | 175 |"
-    std::smatch match;
-    if (!std::regex_match(line, match, std::regex(R"(\| ([A-Z]{3}) \([^)]*\) \| (\d+) \| (\d+) \|)"))) continue;
-    const census::CatalogueSlot* slot = census::ThingCatalogue::slotOf(static_cast<uint16_t>(std::stoi(match[2])));
+    // "| ETT (Ettin) | 10030 | 175 |": a heading, a name, the type and the health.
+    std::istringstream cells(line);
+    std::string bar, heading, rest;
+    cells >> bar >> heading;
+    if (bar != "|" || heading.size() != 3 || !std::getline(cells, rest)) continue;
+    const size_t close = rest.find(") | ");
+    int type = 0, health = 0;
+    char separator = 0;
+    std::istringstream numbers(close == std::string::npos ? "" : rest.substr(close + 4));
+    std::string tail;
+    if (!(numbers >> type >> separator >> health) || separator != '|' || !std::getline(numbers, tail) ||
+        tail != " |") {
+      continue;
+    }
+    const census::CatalogueSlot* slot = census::ThingCatalogue::slotOf(static_cast<uint16_t>(type));
     ASSERT_NE(slot, nullptr) << line;
-    EXPECT_EQ(slot->heading, match[1].str()) << line;
-    EXPECT_EQ(balance::GameFacts::spawnHealth(*slot), std::stoi(match[3])) << line;
+    EXPECT_EQ(slot->heading, heading) << line;
+    EXPECT_EQ(balance::GameFacts::spawnHealth(*slot), health) << line;
     ++rows;
   }
   EXPECT_EQ(rows, 18);
