@@ -28,7 +28,7 @@ using wadbuilder::Thing;
 using wadbuilder::WadBuilder;
 
 // Every message line begins with the program's name.
-const std::string kPrefix = "MAPCENSUS: ";
+const std::string kPrefix = "mapcensus: ";
 const std::vector<std::string> kSingleLevel3 = {"-m", "s", "-c", "f", "-s", "2"};
 
 std::vector<std::string> args(std::vector<std::string> first, const std::vector<std::string>& more) {
