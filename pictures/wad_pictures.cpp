@@ -101,6 +101,34 @@ void PictureBook::addMap(const CollectedMap& map) {
   }
 }
 
+void PictureBook::addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections) {
+  for (IndexEntry& entry : entries_) {
+    if (entry.wadName != wadName) continue;
+    for (const balance::SectionBalance& section : sections) {
+      if (section.marker != entry.mapName && !(section.marker.empty() && entry.mapName == "NOMAP")) continue;
+      entry.balance.clear();
+      for (const balance::LevelFigures& figures : section.levels) {
+        if (balance::groupOfLevel(figures.level) == entry.group) entry.balance.push_back(figures);
+      }
+    }
+  }
+}
+
+void PictureBook::addHubs(std::span<const balance::BalanceTotal> hubs) {
+  for (IndexEntry& entry : entries_) {
+    for (const balance::BalanceTotal& hub : hubs) {
+      for (const balance::MapReference& map : hub.maps) {
+        if (map.wad != entry.wadName || map.marker != entry.mapName) continue;
+        entry.hub = hub;
+        // Beside a map's pictures, the hub's levels of the picture's group.
+        std::erase_if(entry.hub->levels, [&](const balance::LevelFigures& f) {
+          return balance::groupOfLevel(f.level) != entry.group;
+        });
+      }
+    }
+  }
+}
+
 void PictureBook::writeIndex() const {
   // Written beside and renamed, so a reader never meets half an index.
   const std::string path = directory_ + "/index.html";
