@@ -99,15 +99,15 @@ Name lookUp(std::string_view text, uint32_t hash) {
 }
 
 // Byte classes, looked up once per byte.
-enum : uint8_t { spaceByte = 1, nameStartByte = 2, nameByte = 4, wordStopByte = 8, stringStopByte = 16 };
+enum : uint8_t { spaceByte = 1, nameByte = 2, wordStopByte = 4, stringStopByte = 8 };
 
 constexpr std::array<uint8_t, 256> buildClasses() {
   std::array<uint8_t, 256> classes{};
   for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<size_t>(c)] = spaceByte | wordStopByte;
   for (int c : {'{', '}', '(', ')', ';', '"', '\'', '='}) classes[static_cast<size_t>(c)] = wordStopByte;
-  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
-  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
-  classes['_'] = nameStartByte | nameByte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  classes['_'] = nameByte;
   for (int c : {'"', '\\', '\n'}) classes[static_cast<size_t>(c)] |= stringStopByte;
   for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = nameByte;
   return classes;
@@ -315,8 +315,11 @@ void TextmapParser::feed(std::span<const uint8_t> bytes) {
           ++p;
         } else if (expect_ == Expect::value || expect_ == Expect::globalValue) {
           // A bare value may hold a '/'.
-          wordLength_ = 0;
-          wordCut_ = false;
+          if (!signPending_) {
+            wordLength_ = 0;
+            wordCut_ = false;
+          }
+          signPending_ = false;
           appendToWord('/');
           lex = Lex::word;
         } else {
@@ -473,7 +476,8 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
   switch (expect_) {
     case Expect::statement:
     case Expect::field:
-      if ((kClasses[c] & nameStartByte) != 0) {
+      // Editors write keys such as `1` and `8388608`: any run of name bytes is a key.
+      if ((kClasses[c] & nameByte) != 0) {
         name_[0] = static_cast<char>(lowered(c));
         nameLength_ = 1;
         lex = Lex::name;
@@ -505,6 +509,19 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
       return true;
     case Expect::globalValue:
     case Expect::value:
+      if (signPending_) {
+        // The value after a sign, which is a token of its own: `x = - 32;`.
+        signPending_ = false;
+        if (c == ';') {
+          // A sign alone is a value that is no number, as `-;` always was.
+          endWord();
+          return startToken(c, lex);
+        }
+        if (c == '"' || (kClasses[c] & wordStopByte) != 0) return false;
+        appendToWord(c);
+        lex = Lex::word;
+        return true;
+      }
       if (c == '"') {
         string_.clear();
         keepString_ = field_ == namespaceName;
@@ -515,6 +532,10 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
       wordLength_ = 0;
       wordCut_ = false;
       appendToWord(c);
+      if (c == '+' || c == '-') {
+        signPending_ = true;
+        return true;
+      }
       lex = Lex::word;
       return true;
     case Expect::globalEnd:

@@ -11,10 +11,12 @@ namespace census {
 
 // Reads a TEXTMAP lump fed in pieces of any size, in bounded memory: no
 // document is built, each block's wanted fields are handed to the sink as
-// it closes. Grammar: global assignments and blocks of assignments; values
-// are integers (decimal, 0x hex, leading-0 octal), floats, quoted strings
-// with backslash escapes and bare keywords such as true and false; // and
-// /* */ comments; names compare case-insensitively.
+// it closes. Grammar: global assignments and blocks of assignments; a name
+// is any run of letters, digits and '_'; values are integers (decimal, 0x
+// hex, leading-0 octal), floats, quoted strings with backslash escapes and
+// bare keywords such as true and false, a number's sign may stand apart
+// from it; // and /* */ comments between any tokens; names compare
+// case-insensitively.
 class TextmapParser {
  public:
   explicit TextmapParser(TextmapSink& sink);
@@ -86,6 +88,8 @@ class TextmapParser {
   char word_[kWordCap];
   size_t wordLength_ = 0;
   bool wordCut_ = false;
+  // `word_` holds only a sign; blanks and comments may stand before the rest.
+  bool signPending_ = false;
   // The namespace's text, the only string kept.
   std::string string_;
   bool keepString_ = false;
