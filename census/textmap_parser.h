@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "census/textmap_sink.h"
 
@@ -53,12 +54,18 @@ class TextmapParser {
   // Steps over blanks and one-byte tokens to the start of a longer token or
   // the end of the bytes; false at a syntax error.
   bool toNextToken(const uint8_t*& p, const uint8_t* end, Lex& lex);
+  // Reads whole statements of the common shapes straight from the bytes:
+  // `name = value;` and `}` inside a block, `name {` outside one. Returns
+  // where it stopped: the end of the bytes, or the start of a statement it
+  // leaves to the token machine (cut short, commented, unusual or wrong).
+  const uint8_t* readStatements(const uint8_t* p, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
   void endName();
   // Sets the current field from the value just read.
   void endWord();
+  void assignValue(std::string_view text, bool cut);
   void endString();
   void openBlock();
   void closeBlock();
