@@ -495,11 +495,12 @@ def startupRows(report: "Report", census: str, scratch: str, runs: int) -> None:
             raise BenchError(f"MAPCENSUS --version: showed {shown[:80]!r}")
 
     version = Job("MAPCENSUS --version", [census, "--version"], scratch, check=versionCheck)
-    f = measure(version, many, scratch, catNull)
-    report.row("MAPCENSUS --version", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2)}")
-    f = measure(commandLineCensusJob(census, scratch, STARTUP_WAD, 1, "MAPCENSUS one-map WAD"), many, scratch,
-                catNull)
-    report.row("MAPCENSUS one-map WAD", f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2)}")
+    oneMap = commandLineCensusJob(census, scratch, STARTUP_WAD, 1, "MAPCENSUS one-map WAD")
+    for job in (version, oneMap):
+        f = measure(job, many, scratch, catNull)
+        # Over before the memory can be read while it runs.
+        f.rss_kib = None
+        report.row(job.label, f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2)}")
 
 
 def catJob(label: str, folder: str, files: list[str]) -> Job:

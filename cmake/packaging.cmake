@@ -45,8 +45,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The dependencies come from the libraries the programs actually link (dpkg-shlibdeps).
+# The dependencies come from the libraries the programs link (dpkg-shlibdeps)
+# and from those they open when a run needs them (libraries/).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${WADTOOLS_OPENED_PACKAGES}")
 set(CPACK_GENERATOR DEB)
 include(CPack)
 
@@ -62,5 +64,6 @@ if(WADTOOLS_TESTS)
   add_test(NAME DebianPackageHoldsThePrograms
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/deb-check
             -DPROGRAMS=${expected_programs} -DPACKAGE=${WADTOOLS_PACKAGE_NAME}
+            "-DOPENED=${WADTOOLS_OPENED_PACKAGES}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_deb.cmake)
 endif()
