@@ -580,6 +580,43 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+#if defined(__SSE2__)
+// The bytes of 32 that matter to a field statement, a bit each: one load and
+// a few compares for the whole of `name = value;` where it fits, so the
+// statement's ends are not found one scan after another.
+struct StatementBits {
+  uint64_t wordStop = 0;   // bytes that end a bare value, '/' among them
+  uint64_t quote = 0;
+  uint64_t stringStop = 0;  // '\\' and line feeds, which the token machine takes
+  uint64_t semicolon = 0;
+};
+
+inline StatementBits statementBits(const uint8_t* p) {
+  StatementBits bits;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+    const __m128i semicolon = equal(b, ';');
+    const __m128i quote = equal(b, '"');
+    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    stop = _mm_or_si128(stop, _mm_or_si128(semicolon, equal(b, '/')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
+    stop = _mm_or_si128(stop, _mm_or_si128(quote, equal(b, '\'')));
+    stop = _mm_or_si128(stop, equal(b, '='));
+    const __m128i stringStop = _mm_or_si128(equal(b, '\\'), equal(b, '\n'));
+    const int shift = 16 * half;
+    auto maskOf = [shift](__m128i lanes) {
+      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+    };
+    bits.wordStop |= maskOf(stop);
+    bits.quote |= maskOf(quote);
+    bits.stringStop |= maskOf(stringStop);
+    bits.semicolon |= maskOf(semicolon);
+  }
+  return bits;
+}
+#endif
+
 }  // namespace
 
 const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* const end) {
@@ -623,6 +660,40 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
       continue;
     }
 
+#if defined(__SSE2__)
+    // The common shape, `name = value;` within 32 bytes, found in one step.
+    if (end - nameStart >= 32) {
+      const StatementBits bits = statementBits(nameStart);
+      const auto at = [&](uint64_t mask, unsigned from) {
+        return static_cast<unsigned>(std::countr_zero(mask >> from << from));  // 64: none
+      };
+      const unsigned equals = static_cast<unsigned>(nameLength);
+      const unsigned value = equals + 3;
+      if (value < 32 && nameStart[equals] == ' ' && nameStart[equals + 1] == '=' &&
+          nameStart[equals + 2] == ' ') {
+        unsigned valueEnd = 64;
+        const bool string = nameStart[value] == '"';
+        if (string) {
+          const unsigned close = at(bits.quote, value + 1);
+          if (close < 32 && at(bits.stringStop, value + 1) > close) valueEnd = close + 1;
+        } else {
+          const unsigned stop = at(bits.wordStop, value);
+          // A sign alone may have its number after a blank or a comment: the token machine's.
+          const bool sign = stop == value + 1 && (nameStart[value] == '+' || nameStart[value] == '-');
+          if (stop > value && stop < 32 && !sign) valueEnd = stop;
+        }
+        if (valueEnd < 32 && (bits.semicolon >> valueEnd & 1u) != 0) {
+          p = nameStart + valueEnd + 1;
+          const Name name = lookUp(nameStart, nameLength, end);
+          field_ = isKept(block_, name, geometry_) ? name : unknownName;
+          if (field_ != unknownName && !string) {
+            assignValue(std::string_view(reinterpret_cast<const char*>(nameStart + value), valueEnd - value), false);
+          }
+          continue;
+        }
+      }
+    }
+#endif
     // `name = value;` inside a block, the value a word or a string with no escape.
     skipSpaces();
     if (p == end || *p != '=') return done;

@@ -150,6 +150,11 @@ const GrammarCase kGrammarCases[] = {
     {"a sign alone, or before no number, leaves the field as it was",
      "thing { type = 4; type = -; type = - true; type = --5; type = - /5; }",
      "ns \"\"\nthing 4 000 0 0\n"},
+    {"statements of every shape, each with a long text after it",
+     "thing { type = \"5\"; type = 7; comment = \"a\\\"b; type = 1;\"; skill1 = true ; x = 1/2; y = -;"
+     " type = 0x10; texturetop = \"line\nfeed\"; averyveryverylongfieldnamethatfillsawholeline = 1; }"
+     " // and a comment long enough to follow every statement\n",
+     "ns \"\"\nthing 16 001 0 0\n"},
     {"a sign before a string", "thing { type = - \"5\"; }", "ns \"\"\nerror 1\n"},
     {"a sign before a closing brace", "thing { type = -\n}", "ns \"\"\nerror 2\n"},
     {"a sign cut short at the end", "thing { type = -", "ns \"\"\nerror 1\n"},
