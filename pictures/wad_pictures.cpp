@@ -26,6 +26,8 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
       format_(format),
       options_(options),
       collector_(options_, [this](CollectedMap& map) { addMap(map); }) {
+  // A run that cannot draw stops before it makes a folder.
+  requireDrawing(format_);
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error) throw wadtools::fileError("make", directory_, error.value());
