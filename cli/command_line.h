@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "balance/requirement.h"
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
@@ -36,10 +37,15 @@ struct CommandLine {
   std::string pictures;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
+  // --pause: MAPSCOUT pauses even when standard input is no terminal.
+  bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
   // --archive-limit: the most bytes all the entries of one archive may unpack to.
   uint64_t archiveLimit = wadtools::kDefaultArchiveBound;
+  // --balance: the balance figures in every rendering; --require: the rules checked.
+  bool balance = false;
+  std::vector<balance::Requirement> requirements;
 };
 
 // A command to run, or the exit status after help, the version or a
@@ -55,7 +61,11 @@ struct ParseResult {
 ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
                              std::ostream& err);
 
-// "MAPCENSUS", the name in messages and in --version.
+// "MAPCENSUS", the name in --version.
 std::string_view programName(Program program);
+
+// "mapcensus", the name as a command, which begins every command-line warning
+// and error.
+std::string_view commandName(Program program);
 
 }  // namespace cli

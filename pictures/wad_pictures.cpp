@@ -26,6 +26,8 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
       format_(format),
       options_(options),
       collector_(options_, [this](CollectedMap& map) { addMap(map); }) {
+  // A run that cannot draw stops before it makes a folder.
+  requireDrawing(format_);
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error) throw wadtools::fileError("make", directory_, error.value());
@@ -110,7 +112,8 @@ void PictureBook::addMap(const CollectedMap& map) {
     entry.group = group;
     for (census::CatalogueRow row : census::kCatalogueRows) {
       for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
-        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
+        uint32_t& total = census::isDeathmatchStart(slot) ? entry.deathmatchStarts : entry.rows[static_cast<size_t>(row)];
+        total += map.things.count(group, slot);
       }
     }
     entry.health = map.things.health(group);
@@ -120,6 +123,34 @@ void PictureBook::addMap(const CollectedMap& map) {
     entry.lines = map.lines;
     entry.notes = map.geometry.notes;
     entries_.push_back(std::move(entry));
+  }
+}
+
+void PictureBook::addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections) {
+  for (IndexEntry& entry : entries_) {
+    if (entry.wadName != wadName) continue;
+    for (const balance::SectionBalance& section : sections) {
+      if (section.marker != entry.mapName && !(section.marker.empty() && entry.mapName == "NOMAP")) continue;
+      entry.balance.clear();
+      for (const balance::LevelFigures& figures : section.levels) {
+        if (balance::groupOfLevel(figures.level) == entry.group) entry.balance.push_back(figures);
+      }
+    }
+  }
+}
+
+void PictureBook::addHubs(std::span<const balance::BalanceTotal> hubs) {
+  for (IndexEntry& entry : entries_) {
+    for (const balance::BalanceTotal& hub : hubs) {
+      for (const balance::MapReference& map : hub.maps) {
+        if (map.wad != entry.wadName || map.marker != entry.mapName) continue;
+        entry.hub = hub;
+        // Beside a map's pictures, the hub's levels of the picture's group.
+        std::erase_if(entry.hub->levels, [&](const balance::LevelFigures& f) {
+          return balance::groupOfLevel(f.level) != entry.group;
+        });
+      }
+    }
   }
 }
 

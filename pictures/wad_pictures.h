@@ -56,6 +56,10 @@ class PictureBook {
   // Opens the WAD, walks it alone and writes its pictures; `displayName`
   // names it in the pictures and their file names.
   WadPictures addWad(const std::string& path, const std::string& displayName);
+  // The balance of a WAD's sections, beside the pictures of their maps, and
+  // the totals of the hubs of a FILE, beside the pictures of the hubs' maps.
+  void addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections);
+  void addHubs(std::span<const balance::BalanceTotal> hubs);
   // index.html of every picture so far, replacing an older one whole. Each
   // picture and the index are written beside their names and renamed when
   // whole, so the index lists exactly the pictures present and whole.

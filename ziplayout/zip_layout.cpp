@@ -19,7 +19,10 @@ uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8)
 uint32_t le32(const uint8_t* p) { return static_cast<uint32_t>(le16(p)) | static_cast<uint32_t>(le16(p + 2)) << 16; }
 uint64_t le64(const uint8_t* p) { return static_cast<uint64_t>(le32(p)) | static_cast<uint64_t>(le32(p + 4)) << 32; }
 
-bool readWhole(const ReadAt& read, uint64_t offset, std::span<uint8_t> out) { return read(offset, out) == out.size(); }
+// An empty read is never asked for: an empty buffer may have no address.
+bool readWhole(const ReadAt& read, uint64_t offset, std::span<uint8_t> out) {
+  return out.empty() || read(offset, out) == out.size();
+}
 
 struct Directory {
   uint64_t entries = 0;
@@ -111,7 +114,7 @@ ZipLayout zipLayout(const ReadAt& read, uint64_t length) {
     }
     const size_t localName = le16(header + 26), localExtra = le16(header + 28);
     std::string storedName(localName, '\0');
-    read(local + kLocalBytes, std::span<uint8_t>(reinterpret_cast<uint8_t*>(storedName.data()), localName));
+    readWhole(read, local + kLocalBytes, std::span<uint8_t>(reinterpret_cast<uint8_t*>(storedName.data()), localName));
     // Sizes in the local header count only without a data descriptor and ZIP64.
     const bool sizesHere = (flags & 8) == 0 && le32(header + 18) != kAll32 && le32(header + 22) != kAll32;
     if (le16(header + 8) != method || storedName != name ||

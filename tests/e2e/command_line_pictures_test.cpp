@@ -144,8 +144,9 @@ TEST(CommandLinePictures, APicturePerMapAndGroupListedInTheIndexWithTheCensusNum
       EXPECT_EQ(shownFigure.src, wad.substr(0, wad.size() - 4) + "-" + map.substr(0, map.find(' ')) + "-SKILL" +
                                      std::to_string(skill["group"].get<int>()) + ".svg");
       const std::map<std::string, std::string>& numbers = shownFigure.numbers;
-      uint64_t starts = sumOf(skill["coop_starts"]) + skill["deathmatch_starts"].get<uint64_t>();
-      EXPECT_EQ(numbers.at("Starts"), std::to_string(starts)) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Coop starts"), std::to_string(sumOf(skill["coop_starts"]))) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Deathmatch starts"), std::to_string(skill["deathmatch_starts"].get<uint64_t>()))
+          << shownFigure.src;
       EXPECT_EQ(numbers.at("Monsters"), std::to_string(sumOf(skill["monsters"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Ammunition"), std::to_string(sumOf(skill["ammo"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Other"), std::to_string(sumOf(skill["other"]))) << shownFigure.src;
@@ -168,7 +169,7 @@ TEST(CommandLinePictures, PngFromAListingAndTheFilesTheRunNames) {
                              {"-q", "-s", "2", "--pictures", "pics", "--picture-format", "png", "-l", "SAMPLES.DIR",
                               "NOPE.WAD", "HEXSMALL.WAD"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "MAPCENSUS: NOPE.WAD: MISSPELLED OR MISSING FILE\n");
+  EXPECT_EQ(run.err, "mapcensus: NOPE.WAD: MISSPELLED OR MISSING FILE\n");
   EXPECT_EQ(run.out, "");
   const std::vector<std::string> expected = {"HEXSAMPL-MAP01-SKILL2.png", "HEXSAMPL-MAP02-SKILL2.png",
                                              "HEXSAMPL-E1M1-SKILL2.png", "HEXSMALL-MAP01-SKILL2.png",
@@ -235,11 +236,11 @@ struct FolderCase {
 TEST(CommandLinePictures, AFolderThatCannotBeMadeOrWrittenIsOneLineAndStatusOne) {
   const FolderCase cases[] = {
       {"a file where the folder should be", {"--pictures", "HEXSMALL.WAD", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot make HEXSMALL.WAD: Not a directory\n"},
+       "mapcensus: cannot make HEXSMALL.WAD: Not a directory\n"},
       {"a folder below a file", {"-o", "report.txt", "--pictures", "SAMPLES.DIR/pics", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot make SAMPLES.DIR/pics: Not a directory\n"},
+       "mapcensus: cannot make SAMPLES.DIR/pics: Not a directory\n"},
       {"an index that cannot be written", {"--pictures", "taken", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot write taken/index.html: Is a directory\n"},
+       "mapcensus: cannot write taken/index.html: Is a directory\n"},
   };
   SampleDir samples;
   std::filesystem::create_directories(samples.file("taken/index.html"));
@@ -259,7 +260,7 @@ TEST(CommandLinePictures, APictureThatCannotBeWrittenEndsTheRunAndTheIndexKeepsT
   RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "",
                              {"-q", "-s", "1", "--pictures", "pics", "HEXSAMPL.WAD", "HEXSMALL.WAD"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "MAPCENSUS: cannot write pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
+  EXPECT_EQ(run.err, "mapcensus: cannot write pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
   std::vector<std::string> shown;
   for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
   EXPECT_EQ(shown, std::vector<std::string>{"HEXSAMPL-MAP01-SKILL1.svg"});

@@ -36,8 +36,8 @@ using testing_support::TempDir;
 using testing_support::writeFile;
 
 // The start of each program's lines on standard error.
-const std::string kCensus = "MAPCENSUS: ";
-const std::string kSift = "LUMPSIFT: ";
+const std::string kCensus = "mapcensus: ";
+const std::string kSift = "lumpsift: ";
 
 // A folder with copies of the sample WADs and listing.
 struct Samples : TempDir {
