@@ -47,7 +47,10 @@ std::optional<Directory> findDirectory(const ReadAt& read, uint64_t length) {
       uint8_t locator[20];
       if (readWhole(read, record - 20, locator) && std::memcmp(locator, "PK\6\7", 4) == 0) {
         uint8_t end64[56];
-        if (!readWhole(read, le64(locator + 8), end64) || std::memcmp(end64, "PK\6\6", 4) != 0) return std::nullopt;
+        const uint64_t at = le64(locator + 8);
+        if (at > length || length - at < sizeof end64 || !readWhole(read, at, end64) || std::memcmp(end64, "PK\6\6", 4) != 0) {
+          return std::nullopt;
+        }
         directory = Directory{le64(end64 + 32), le64(end64 + 48), le64(end64 + 40)};
       }
     }
