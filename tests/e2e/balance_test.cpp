@@ -223,7 +223,10 @@ TEST(Balance, RequireChecksEveryScopeAndSetsTheExitStatus) {
            "HUB.PK3:maps/b.wad: MAP02: reject_size > 99 (0)\n" + kPrefix +
            "HUB.PK3:maps/b.wad: MAP03: reject_size > 99 (0)\n"},
       // A damaged input wins over a rule not met.
-      {{"--require", "monsters > 5", "-q", "NOPE.WAD"}, 1, kPrefix + "NOPE.WAD: MISSPELLED OR MISSING FILE\n"},
+      {{"--require", "monsters > 0", "--require", "total:monsters > 5", "-q", "HUB.PK3", "NOPE.WAD"},
+       1,
+       kPrefix + "HUB.PK3: TOTAL LEVEL 3: total:monsters > 5 (3)\n" + kPrefix +
+           "NOPE.WAD: MISSPELLED OR MISSING FILE\n"},
       {{"--require", "monsters >> 1", "HUB.PK3"},
        2,
        kPrefix + "--require \"monsters >> 1\": takes FIELD OP NUMBER: a field of docs/balance.md, one of < <= > >= "
