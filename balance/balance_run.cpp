@@ -114,7 +114,7 @@ BalanceRun::BalanceRun(const census::ExaminationOptions& options, std::vector<Re
                        BalanceOutput output, std::ostream& out, BalanceMessage message)
     : options_(options), rules_(std::move(rules)), output_(output), out_(out), message_(std::move(message)) {}
 
-wadtools::LumpHandlers BalanceRun::handlers(const census::CensusRecorder& recorder) {
+wadtools::LumpHandlers BalanceRun::handlers(census::CensusRecorder& recorder) {
   wadtools::LumpHandlers handlers;
   handlers.beforeEntry = [this](wadtools::WadReader&, wadtools::WadContext& context) {
     directory_.push_back(context.entry);
@@ -124,15 +124,13 @@ wadtools::LumpHandlers BalanceRun::handlers(const census::CensusRecorder& record
   };
   // A section the census has just recorded gets its figures, and its lines
   // in the text right after its things.
-  auto section = [this, &recorder](wadtools::WadReader&, wadtools::WadContext&) {
+  recorder.afterThings = [this, &recorder] {
     const census::WadCensus& wad = recorder.wad();
     if (wad.maps.size() <= sections_.size()) return;
     SectionBalance balance{marker_, std::nullopt, sectionLevels(wad.maps.back(), options_)};
     if (output_ == BalanceOutput::text) out_ << sectionText(wad.maps.back(), options_, balance.levels);
     sections_.push_back(std::move(balance));
   };
-  handlers.onThings = section;
-  handlers.onTextmap = section;
   // MAPINFO is read at the WAD's last entry, while the WAD is open and every
   // lump an include may name is known.
   handlers.afterEntry = [this](wadtools::WadReader& reader, wadtools::WadContext& context) {

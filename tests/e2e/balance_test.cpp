@@ -15,6 +15,7 @@
 #include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
 #include "tests/support/zip_fixture.h"
+#include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 
 namespace {
@@ -110,6 +111,23 @@ TEST(Balance, CooperativeShareFollowsEachLevel) {
                             "ARMOR 0.0 MANA 35.0 HP 58.3; 4 PLAYERS HEALTH 18.8 ARMOR 0.0 MANA 32.5 HP 43.8\n"),
             std::string::npos)
       << result.out;
+}
+
+// A UDMF map gives the same lines as its binary form, at the same place:
+// right after the things, before the exits.
+TEST(Balance, UdmfMapsGetTheirLinesAfterTheThingsToo) {
+  TempDir dir;
+  const std::string binary = WadBuilder().addMap("MAP01", {thing(10030), thing(81)}, {}, {}).bytes();
+  testing_support::writeFile(dir.file("BINARY.WAD"), binary);
+  testing_support::writeFile(dir.file("UDMF.WAD"), wadbuilder::udmfWadOf(binary));
+  RunResult udmf = runProgram(MAPCENSUS_PATH, dir.path().string(), "", args(kSingleLevel3, {"--balance", "UDMF.WAD"}));
+  RunResult plain =
+      runProgram(MAPCENSUS_PATH, dir.path().string(), "", args(kSingleLevel3, {"--balance", "BINARY.WAD"}));
+  ASSERT_EQ(udmf.status, 0) << udmf.err;
+  const std::string line = "BALANCE LEVEL 3: 1 MONSTERS 175 HP; HEALTH 10 (17.50 HP EACH); MANA 0+0 (- HP EACH); "
+                           "ARMOR 0\nEXITS :";
+  EXPECT_NE(udmf.out.find(line), std::string::npos) << udmf.out;
+  EXPECT_NE(plain.out.find(line), std::string::npos) << plain.out;
 }
 
 TEST(Balance, JsonAndCsvCarryTheSameFigures) {
