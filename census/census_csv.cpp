@@ -103,6 +103,8 @@ const std::vector<Column>& columns() {
                    for (const std::string& label : r.wad.notHexenMaps) labels += (labels.empty() ? "" : " ") + label;
                    return labels;
                  }});
+    c.push_back({"marker", [](const RowSource& r) { return r.map.marker.name; }});
+    c.push_back({"unknown_things", [](const RowSource& r) { return number(r.map.things.unknownTotal(r.group)); }});
     return c;
   }();
   return built;

@@ -84,6 +84,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (balanceRun) balanceRun->startWad();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
     if (book) book->finishWad();
+    if (reportFile) file.endGroup();
     const bool walked = outcome.result == wadtools::ExamResult::walked;
     if (walked && balanceRun) {
       balanceRun->finishWad(recorder.wad());
@@ -114,20 +115,40 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (book) book->finishWad();
   };
 
-  if (!command.report.empty()) {
-    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+  // The text file is judged once the pictures folder is made, never one of its files.
+  if (reportFile && command.pictures.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
+    // Each WAD's sections stay together in the file, whatever other runs append.
+    file.lockSections(true);
   }
+  bool picturesLost = false;
   if (!command.pictures.empty()) {
     try {
-      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
+      auto warn = [&](const std::string& line) {
+        err << name << ": " << line << "\n" << std::flush;
+        picturesLost = true;
+      };
+      auto busy = [&](const std::string& folder) {
+        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
+        return progress;
+      };
+      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options, warn,
+                                                     busy);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
       book->writeIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";
       return 1;
+    }
+    if (reportFile) {
+      if (std::optional<std::string> problem = textFileProblem(file, command, {book->folderId()})) {
+        err << name << ": " << *problem << "\n";
+        return 1;
+      }
+      file.lockSections(true);
     }
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
@@ -138,7 +159,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     bool all = batch.run(command.inputs, examination);
     writer.release();
     if (book) book->writeIndex();
-    const int status = runStatus(name, out, err, all);
+    const int status = runStatus(name, out, err, all && !picturesLost);
     // A rule not met matters only once every input was examined.
     return status == 0 && balanceRun && !balanceRun->allMet() ? 3 : status;
   } catch (const std::exception& error) {

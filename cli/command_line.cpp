@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "census/option_names.h"
-#include "cli/input_kind.h"
+#include "cli/input_sources.h"
 #include "wadtools/answer_parsing.h"
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
@@ -171,6 +171,7 @@ struct Typed {
   std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
   std::vector<std::string> requirements;
   bool quiet = false;
+  bool pause = false;
   bool balance = false;
   bool version = false;
 };
@@ -242,9 +243,15 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
       command.inputs.push_back({true, listings[listing++]});
     }
   }
+  // Standard input holds one thing only: one WAD, archive or listing.
+  bool standardInput = false;
   for (const InputName& input : command.inputs) {
-    if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
-      refuse("FILE", input.name, "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case");
+    if (input.name == kStandardInputName) {
+      if (standardInput) {
+        refuse(input.listing ? "--listing" : "FILE", input.name, "standard input once only, as one FILE or one listing");
+      }
+      standardInput = true;
+      continue;
     }
     if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
@@ -276,7 +283,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   };
   if (census || sift) {
-    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined")
+    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined; - is standard input")
         ->type_name("LISTING")
         ->allow_extra_args(false);
   }
@@ -301,10 +308,13 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
         ->type_name("RULE")
         ->allow_extra_args(false);
   }
-  if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  if (scout) {
+    single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+    app.add_flag("--pause", typed.pause, "Pause for Enter even with no terminal");
+  }
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
-  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
-                                       : "A WAD or PK3/ZIP archive, any letter case")
+  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show; - is standard input"
+                                       : "A WAD, PK3/ZIP archive or folder of them; - is standard input")
       ->type_name("");
   app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
@@ -359,6 +369,14 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.entryLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    if (scout && typed.files.size() == 1 && isFolder(typed.files[0])) {
+      refuse("FILE", typed.files[0], "one WAD or PK3/ZIP archive, not a folder");
+    }
+    // Standard input holds the WAD: nothing is left there to answer a pause.
+    if (typed.pause && typed.files.size() == 1 && typed.files[0] == kStandardInputName) {
+      throw Refusal{"--pause: not with FILE - (standard input holds the WAD)"};
+    }
+    command.pause = typed.pause;
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

@@ -37,6 +37,8 @@ struct CommandLine {
   std::string pictures;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
+  // --pause: MAPSCOUT pauses even when standard input is no terminal.
+  bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
   // --balance: the balance figures in every rendering; --require: the rules checked.

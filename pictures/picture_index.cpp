@@ -67,6 +67,11 @@ void figure(std::string& html, const census::ExaminationOptions& options, const 
   html += "<figure>\n<a href=\"" + href + "\"><img src=\"" + href + "\" alt=\"" + name + "\" loading=\"lazy\"></a>\n";
   html += "<figcaption><b>" + name + "</b><br>" + htmlEscaped(skillText(options, entry.group)) + "\n<table>\n";
   for (census::CatalogueRow r : census::kCatalogueRows) {
+    if (r == census::CatalogueRow::starts) {
+      row(html, "Coop starts", number(entry.rows[static_cast<size_t>(r)]));
+      row(html, "Deathmatch starts", number(entry.deathmatchStarts));
+      continue;
+    }
     row(html, rowName(r), number(entry.rows[static_cast<size_t>(r)]));
   }
   row(html, "Health", number(entry.health));

@@ -20,7 +20,8 @@ struct IndexEntry {
   std::string wadName;
   std::string mapName;
   int group = 1;
-  std::array<uint32_t, 6> rows{};  // things by catalogue row
+  std::array<uint32_t, 6> rows{};  // things by catalogue row, the starts cooperative only
+  uint32_t deathmatchStarts = 0;
   int64_t health = 0;
   int64_t armor = 0;
   bool hasLines = false;  // the map had a LINEDEFS lump
