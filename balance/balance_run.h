@@ -71,7 +71,6 @@ class BalanceRun {
   // The WAD being walked.
   mapinfo::MapTitles titles_;
   std::vector<wadtools::DirectoryEntry> directory_;
-  std::string marker_;
   std::vector<SectionBalance> sections_;
 };
 
