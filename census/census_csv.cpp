@@ -151,4 +151,16 @@ std::string censusCsvRows(const WadCensus& wad) {
   return rows;
 }
 
+std::string censusCsvRow(const WadCensus& wad, const MapCensus& map, int group) {
+  RowSource source{wad, map, group};
+  std::string row;
+  for (const Column& column : columns()) {
+    if (!row.empty() || &column != &columns().front()) row += ',';
+    row += csvField(column.value(source));
+  }
+  return row;
+}
+
+size_t censusCsvColumnCount() { return columns().size(); }
+
 }  // namespace census

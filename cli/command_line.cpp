@@ -93,7 +93,8 @@ constexpr std::string_view kExitText =
     "the text file cannot be written; 2 a bad command line.";
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
-    "the text file or the pictures' folder cannot be written; 2 a bad command line.";
+    "the text file or the pictures' folder cannot be written; 2 a bad command line;\n"
+    "3 every file examined and a --require rule not met.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -168,8 +169,10 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 struct Typed {
   std::vector<std::string> files;
   std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
+  std::vector<std::string> requirements;
   bool quiet = false;
   bool pause = false;
+  bool balance = false;
   bool version = false;
 };
 
@@ -300,6 +303,10 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
     single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
+    app.add_flag("--balance", typed.balance, "Balance figures per skill level, hub and FILE");
+    app.add_option("--require", typed.requirements, "A rule FIELD OP NUMBER checked (exit 3 when not met)")
+        ->type_name("RULE")
+        ->allow_extra_args(false);
   }
   if (scout) {
     single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
@@ -342,6 +349,15 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     }
     command.quiet = typed.quiet;
     if (census) judgePictures(typed, app, command);
+    command.balance = typed.balance;
+    for (const std::string& rule : typed.requirements) {
+      std::optional<balance::Requirement> requirement = balance::parseRequirement(rule);
+      if (!requirement) {
+        refuse("--require", rule,
+               "FIELD OP NUMBER: a field of docs/balance.md, one of < <= > >= == !=, an integer or a decimal");
+      }
+      command.requirements.push_back(std::move(*requirement));
+    }
     if (scout && app.count("--pace") > 0) {
       std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
       if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "balance/requirement.h"
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
@@ -40,6 +41,9 @@ struct CommandLine {
   bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
+  // --balance: the balance figures in every rendering; --require: the rules checked.
+  bool balance = false;
+  std::vector<balance::Requirement> requirements;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -158,6 +158,10 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
   bool all = true;
+  if (examination.archiveStart) {
+    current_ = archiveName;
+    examination.archiveStart(archive, name);
+  }
   // WADs and MAPINFO texts in the archive's order, one entry unpacked at a time.
   for (const wadtools::ZipEntry& entry : archive.entries()) {
     const bool wad = wadtools::isWadEntry(entry.name);
@@ -192,6 +196,7 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
       all = false;
     }
   }
+  if (examination.archiveEnd) examination.archiveEnd();
   return all;
 }
 

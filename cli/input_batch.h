@@ -25,6 +25,9 @@ struct Examination {
   // A MAPINFO text of an archive, whole, under the archive's display name.
   // Left empty, the texts are passed over and not even unpacked.
   std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
+  // An archive opened, before any of its entries, and its end after the last.
+  std::function<void(wadtools::ZipArchive& archive, const std::string& path)> archiveStart;
+  std::function<void()> archiveEnd;
 };
 
 // Goes through the FILEs and listings of a command line in the order given.
@@ -48,6 +51,8 @@ class InputBatch {
   // A warning about the input being examined (a lump cut short), as one line
   // on standard error after the input's display name: examined all the same.
   void warn(std::string_view line);
+  // A line on standard error about any name.
+  void note(std::string_view name, std::string_view line) { complain(name, line); }
 
  private:
   // One input with folders opened into their files and standard input read.

@@ -55,7 +55,12 @@ execute_process(COMMAND dpkg-deb -f ${debs} Package Version Depends Maintainer D
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -f ${debs} failed: ${errors}")
 endif()
-foreach(field "Package: ${PACKAGE}\n" "Depends: [^\n]*libc6" "Maintainer: [^\n]+" "Description: [^\n]+")
+set(wanted "Package: ${PACKAGE}\n" "Depends: [^\n]*libc6" "Maintainer: [^\n]+" "Description: [^\n]+")
+# The libraries opened at run time, which dpkg-shlibdeps cannot see.
+foreach(package ${OPENED})
+  list(APPEND wanted "Depends: [^\n]*${package}")
+endforeach()
+foreach(field ${wanted})
   if(NOT fields MATCHES "${field}")
     message(FATAL_ERROR "${debs}: no '${field}' among its fields:\n${fields}")
   endif()

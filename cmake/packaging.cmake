@@ -58,8 +58,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The dependencies come from the libraries the programs actually link (dpkg-shlibdeps).
+# The dependencies come from the libraries the programs link (dpkg-shlibdeps)
+# and from those they open when a run needs them (libraries/).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${WADTOOLS_OPENED_PACKAGES}")
 set(CPACK_GENERATOR DEB)
 include(CPack)
 
@@ -79,6 +81,7 @@ if(WADTOOLS_TESTS)
             -DPROGRAMS=${expected_programs} -DPACKAGE=${WADTOOLS_PACKAGE_NAME}
             -DDOC_DIR=${WADTOOLS_DOC_DIR} -DBASH_DIR=${WADTOOLS_BASH_COMPLETIONS}
             -DFISH_DIR=${WADTOOLS_FISH_COMPLETIONS} -DZSH_DIR=${WADTOOLS_ZSH_COMPLETIONS} -DREADELF=${CMAKE_READELF}
+            "-DOPENED=${WADTOOLS_OPENED_PACKAGES}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_deb.cmake)
   add_test(NAME ShellCompletions
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/completions/check_completions.sh ${CMAKE_SOURCE_DIR}/completions)
