@@ -53,7 +53,8 @@ const ProgramTexts& textsOf(Program program) {
       "mode, classes and skills meets on every map of FILE, with the map's exits,\n"
       "doors, movers and REJECT size, at the pace chosen, with all its pauses; it\n"
       "writes no file and ends after the file. A PK3 or ZIP archive is shown as the\n"
-      "WADs it holds, one after the other.",
+      "WADs it holds, one after the other. With no terminal on standard input it\n"
+      "does not pause, unless --pause is given.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast\n"
       "--entry-limit 2G; with one class, the own class is that class.",
       "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
