@@ -149,6 +149,8 @@ class LineEditingConsole : public Console {
     heldLine_.clear();
     completingFileNames_ = fileName;
     std::cout.flush();
+    // The editor puts its own modes back before the interrupt reaches this.
+    InterruptAtPrompt interrupt;
     int count = 0;
     const char* read = el_gets(editLine_, &count);
     std::fflush(stdout);
