@@ -39,7 +39,8 @@ const ProgramTexts& textsOf(Program program) {
       "--entry-limit 2G; with one class, the own class is that class.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
-      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
+      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
+      "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
       "player mode, classes, own class and skill levels; it shows the census of\n"
