@@ -316,13 +316,24 @@ TEST(OutputSafety, TwoRunsAtOnceKeepEachWadsSectionsTogether) {
   EXPECT_EQ(count, std::vector<int>(wads.size(), 2 * rounds));
 
   fs::create_directory(dir.file("busy"));
-  int held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY);
+  int held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   RunResult refused = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "--pictures", "busy", "HEXSMALL.WAD"});
   ::close(held);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, kCensus + "cannot write busy: IN USE BY ANOTHER RUN\n");
   EXPECT_TRUE(filesIn(dir.file("busy")).empty());
+
+  // At a terminal the run says so and waits for the folder.
+  held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  testing_support::PtySession waiting(MAPCENSUS_PATH, dir.path().string(),
+                                      {"-q", "-s", "1", "--pictures", "busy", "HEXSMALL.WAD"});
+  EXPECT_TRUE(waiting.waitFor(kCensus + "busy: IN USE BY ANOTHER RUN -- WAITING"));
+  EXPECT_TRUE(filesIn(dir.file("busy")).empty());
+  ::close(held);
+  EXPECT_EQ(waiting.exitStatus(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(filesIn(dir.file("busy")), (std::set<std::string>{"HEXSMALL-MAP01-SKILL1.svg", "index.html"}));
 }
 
 }  // namespace
