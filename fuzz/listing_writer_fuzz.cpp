@@ -58,10 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::create_directories(folder, error);
   if (error) return 0;
   std::vector<std::string> files;
-  // Each name is a file made and removed: a few dozen find what a listing of
-  // thousands would, at a fraction of the time.
-  constexpr size_t kMostFiles = 48;
-  for (size_t i = 1; i < pieces.size() && i <= kMostFiles; ++i) {
+  for (size_t i = 1; i < pieces.size(); ++i) {
     std::string name(pieces[i]);
     if (!isFileName(name) || fs::exists(folder / name, error)) continue;
     std::ofstream(folder / name).close();
