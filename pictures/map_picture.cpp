@@ -219,7 +219,9 @@ struct Label {
 void placeLabels(Canvas& canvas, Occupancy& occupancy, const std::vector<Label>& labels, DrawnCounts& drawn) {
   for (const Label& label : labels) {
     const Box box = textBox(label.at, label.text, label.role);
-    bool clear = !occupancy.taken(box.withMargin(), nullptr);
+    // The label's own symbol shares its cells, not its place.
+    const Box* own = label.symbol ? &*label.symbol : nullptr;
+    bool clear = !occupancy.taken(box.withMargin(), own);
     if (clear && label.symbol) clear = !occupancy.taken(label.symbol->withMargin(), &*label.symbol);
     if (!clear) {
       ++drawn.labelsLeftOut;
