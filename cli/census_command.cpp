@@ -15,6 +15,7 @@
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "pictures/wad_pictures.h"
+#include "web/web_site.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
@@ -43,7 +44,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   census::ThingCensus things;
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
-  const bool recorded = !command.quiet && command.format != OutputFormat::text;
+  const bool web = !command.web.empty();
+  const bool recorded = web || (!command.quiet && command.format != OutputFormat::text);
   census::CensusRecorder recorder;
   wadtools::WadReader reader;
   wadtools::WadContext context;
@@ -52,17 +54,27 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
 
   // The pictures are drawn in the census's own walk, from the same lumps.
   std::unique_ptr<pictures::PictureBook> book;
+  // The site's pages are made from the census's record and the book's pictures.
+  std::unique_ptr<web::WebSite> site;
+  auto writeIndex = [&] {
+    if (site) {
+      site->writeIndex();
+    } else if (book) {
+      book->writeIndex();
+    }
+  };
 
   Examination examination;
   examination.wad = [&](const wadtools::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
-    if (book) book->finishWad();
-    if (outcome.result == wadtools::ExamResult::walked && recorded) {
+    const size_t drawn = book ? book->finishWad() : 0;
+    if (outcome.result == wadtools::ExamResult::walked && recorded && !command.quiet) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }
+    if (outcome.result == wadtools::ExamResult::walked && site) site->addWad(recorder.wad(), drawn);
     return outcome;
   };
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
@@ -77,11 +89,13 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       return 1;
     }
   }
-  if (!command.pictures.empty()) {
+  if (!command.pictures.empty() || web) {
     try {
-      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
+      book = std::make_unique<pictures::PictureBook>(web ? command.web : command.pictures, command.pictureFormat,
+                                                     command.options);
+      if (web) site = std::make_unique<web::WebSite>(*book, command.options);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
-      book->writeIndex();
+      writeIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";
       return 1;
@@ -92,7 +106,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
     bool all = batch.run(command.inputs, examination);
     writer.release();
-    if (book) book->writeIndex();
+    writeIndex();
     return runStatus(name, out, err, all);
   } catch (const std::exception& error) {
     // A report or a picture that cannot be written ends the run; what is
@@ -100,7 +114,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     int status = failedRunStatus(name, out, err, error);
     if (book) {
       try {
-        book->writeIndex();
+        writeIndex();
       } catch (const std::exception&) {
         // The line above already names what failed.
       }

@@ -34,6 +34,8 @@ struct CommandLine {
   bool quiet = false;
   // --pictures: the folder of the map pictures; empty for none.
   std::string pictures;
+  // --web: the folder of the web site (pages, pictures, census.jsonl); empty for none.
+  std::string web;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.

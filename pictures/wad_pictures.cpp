@@ -100,11 +100,13 @@ void PictureBook::addMap(const CollectedMap& map) {
   }
 }
 
-void PictureBook::writeIndex() const {
-  // Written beside and renamed, so a reader never meets half an index.
-  const std::string path = directory_ + "/index.html";
+void PictureBook::writeIndex() const { writePage("index.html", indexHtml(options_, entries_)); }
+
+void PictureBook::writePage(const std::string& fileName, const std::string& bytes) const {
+  // Written beside and renamed, so a reader never meets half a page.
+  const std::string path = directory_ + "/" + fileName;
   const std::string part = path + ".part";
-  writeWholeFile(part, indexHtml(options_, entries_));
+  writeWholeFile(part, bytes);
   if (std::rename(part.c_str(), path.c_str()) != 0) throw wadtools::fileError("write", path, errno);
 }
 

@@ -45,6 +45,11 @@ class PictureBook {
   WadPictures addWad(const std::string& path, const std::string& displayName);
   // index.html of every picture so far, replacing an older one whole.
   void writeIndex() const;
+  // Another file of the folder (a page, the census's lines), written as the
+  // index is: whole, replacing an older one.
+  void writePage(const std::string& fileName, const std::string& bytes) const;
+
+  const std::string& directory() const { return directory_; }
 
   std::span<const IndexEntry> entries() const { return entries_; }
 

@@ -1,0 +1,92 @@
+#include "web/web_site.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "census/census_json.h"
+#include "pictures/picture_names.h"
+
+namespace web {
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The pictures of a WAD by map: a new map begins where the map's name
+// changes or the skill groups begin again.
+std::vector<std::vector<pictures::IndexEntry>> picturesByMap(std::span<const pictures::IndexEntry> entries) {
+  std::vector<std::vector<pictures::IndexEntry>> maps;
+  for (const pictures::IndexEntry& entry : entries) {
+    if (maps.empty() || maps.back().back().mapName != entry.mapName || maps.back().back().group >= entry.group) {
+      maps.emplace_back();
+    }
+    maps.back().push_back(entry);
+  }
+  return maps;
+}
+
+// "E1M1 MAP01" names the map MAP01 as well as E1M1.
+bool namesMap(const std::string& label, const std::string& mapName) {
+  if (label == mapName) return true;
+  const size_t blank = label.find(' ');
+  return blank != std::string::npos && (label.substr(0, blank) == mapName || label.substr(blank + 1) == mapName);
+}
+
+}  // namespace
+
+WebSite::WebSite(pictures::PictureBook& book, census::ExaminationOptions options)
+    : book_(book), options_(options), pageNames_{"INDEX"} {}
+
+std::string WebSite::pageNameFor(const std::string& wadName) {
+  std::string base = wadName;
+  if (base.size() > 4 && upper(base.substr(base.size() - 4)) == ".WAD") base.resize(base.size() - 4);
+  base = pictures::fileNamePart(base);
+  if (base.empty()) base = "WAD";
+  std::string name = base;
+  for (int n = 2; pageNames_.count(upper(name)) > 0; ++n) name = base + "-" + std::to_string(n);
+  pageNames_.insert(upper(name));
+  return name + ".html";
+}
+
+void WebSite::addWad(const census::WadCensus& wad, size_t pictures) {
+  const std::span<const pictures::IndexEntry> all = book_.entries();
+  const auto byMap = picturesByMap(all.subspan(all.size() - std::min(pictures, all.size())));
+  WadPage page;
+  page.fileName = pageNameFor(wad.displayName);
+  page.wadName = wad.displayName;
+  page.path = wad.path;
+  std::vector<bool> used(byMap.size(), false);
+  for (size_t i = 0; i < wad.maps.size(); ++i) {
+    MapPage map;
+    map.census = census::mapCensusJson(wad, wad.maps[i]);
+    map.line = lines_++;
+    jsonLines_ += map.census.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // The census's sections and the drawn maps are one to one; by name only
+    // when they are not.
+    if (byMap.size() == wad.maps.size()) {
+      map.pictures = byMap[i];
+    } else {
+      const std::string label = census::mapLabel(wad.maps[i].marker);
+      for (size_t j = 0; j < byMap.size(); ++j) {
+        if (!used[j] && namesMap(label, byMap[j].front().mapName)) {
+          used[j] = true;
+          map.pictures = byMap[j];
+          break;
+        }
+      }
+    }
+    page.maps.push_back(std::move(map));
+  }
+  book_.writePage(page.fileName, wadPageHtml(options_, page));
+  wads_.push_back(std::move(page));
+}
+
+void WebSite::writeIndex() const {
+  book_.writePage("census.jsonl", jsonLines_);
+  book_.writePage("index.html", siteIndexHtml(options_, wads_));
+}
+
+}  // namespace web
