@@ -134,6 +134,11 @@ class SiteInBrowser(unittest.TestCase):
                               "HEXKEEP.WAD", LONG_NAME, HOSTILE_NAME], cwd=work, capture_output=True, text=True)
         if run.returncode != 0:
             raise AssertionError("mapcensus --web failed: " + run.stderr)
+        cls.pictures = os.path.join(work, "pictures")
+        run = subprocess.run([MAPCENSUS, "-q", "--pictures", cls.pictures, "-s", "4", "HEXKEEP.WAD", LONG_NAME],
+                             cwd=work, capture_output=True, text=True)
+        if run.returncode != 0:
+            raise AssertionError("mapcensus --pictures failed: " + run.stderr)
         with open(os.path.join(cls.site, "census.jsonl"), encoding="utf-8") as f:
             cls.lines = [json.loads(line) for line in f]
         options = Options()
@@ -171,6 +176,14 @@ class SiteInBrowser(unittest.TestCase):
                     errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
                     self.assertEqual(errors, [])
                     self.assertEqual(self.driver.execute_script(OVERFLOWS), [])
+
+    def test_the_pictures_index_holds_its_text_at_every_width(self):
+        for width in WIDTHS:
+            with self.subTest(width=width):
+                self.driver.set_window_size(width, 1000)
+                self.driver.get("file://" + os.path.join(self.pictures, "index.html"))
+                self.assertEqual(len(self.driver.find_elements(By.TAG_NAME, "figure")), 82)
+                self.assertEqual(self.driver.execute_script(OVERFLOWS), [])
 
     def test_the_search_field_filters_maps_by_wad_name_and_marker(self):
         self.open("index.html")
