@@ -94,8 +94,8 @@ constexpr std::string_view kExitText =
     "the text file cannot be written; 2 a bad command line.";
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
-    "the text file or the pictures' or site's folder cannot be written; 2 a bad\n"
-    "command line.";
+    "the text file or the pictures' or the site's folder cannot be written;\n"
+    "2 a bad command line.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {

@@ -94,6 +94,11 @@ TEST(CommandLine, PictureOptions) {
   ASSERT_TRUE(png.command) << png.err;
   EXPECT_EQ(png.command->pictures, "out/pics");
   EXPECT_EQ(png.command->pictureFormat, pictures::PictureFormat::png);
+  Parsed web = parse(Program::mapcensus, {"--web", "site", "--picture-format", "png", "-q", "A.WAD"});
+  ASSERT_TRUE(web.command) << web.err;
+  EXPECT_EQ(web.command->web, "site");
+  EXPECT_EQ(web.command->pictures, "");
+  EXPECT_EQ(web.command->pictureFormat, pictures::PictureFormat::png);
 }
 
 TEST(CommandLine, ArchivesAndTheirEntryLimit) {
@@ -157,12 +162,19 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
       {Program::mapcensus, {"--pictures", "p", "--picture-format", "gif", "A.WAD"},
        "MAPCENSUS: --picture-format \"gif\": takes svg or png\n"},
       {Program::mapcensus, {"--picture-format", "png", "A.WAD"},
-       "MAPCENSUS: --picture-format: only with --pictures DIR (try --help)\n"},
+       "MAPCENSUS: --picture-format: only with --pictures DIR or --web DIR (try --help)\n"},
       {Program::mapcensus, {"--pictures", "", "A.WAD"}, "MAPCENSUS: --pictures \"\": takes a folder's name, not empty\n"},
       {Program::mapcensus, {"-o", "r.txt", "--pictures", "r.txt", "A.WAD"},
        "MAPCENSUS: --pictures \"r.txt\": takes a folder other than the report file\n"},
       {Program::mapscout, {"--pictures", "p", "A.WAD"},
        "MAPSCOUT: The following argument was not expected: --pictures (try --help)\n"},
+      {Program::mapcensus, {"--web", "", "A.WAD"}, "MAPCENSUS: --web \"\": takes a folder's name, not empty\n"},
+      {Program::mapcensus, {"--web", "w", "--pictures", "p", "A.WAD"},
+       "MAPCENSUS: --web \"w\": takes a site without --pictures: it holds its own pictures\n"},
+      {Program::mapcensus, {"-o", "r.txt", "--web", "r.txt", "A.WAD"},
+       "MAPCENSUS: --web \"r.txt\": takes a folder other than the report file\n"},
+      {Program::lumpsift, {"--web", "w", "A.WAD"},
+       "LUMPSIFT: The following argument was not expected: --web (try --help)\n"},
       {Program::mapcensus, {"-m"}, "MAPCENSUS: --mode: 1 required MODE missing (try --help)\n"},
       {Program::mapcensus, {"--frobnicate", "A.WAD"},
        "MAPCENSUS: The following argument was not expected: --frobnicate (try --help)\n"},
