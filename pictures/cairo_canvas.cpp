@@ -19,7 +19,7 @@ namespace {
 // Shapes of one style go into one path, stroked or filled in batches of
 // this many: one path for a whole map grows without bound, and stroking it
 // grows faster than its size.
-constexpr size_t kBatch = 1024;
+constexpr size_t kBatch = 256;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
