@@ -61,7 +61,11 @@ TEST(PictureBounds, AMillionThingMapIsDrawnInUnder64MiBAsPngAndSvg) {
     RunResult run = runProgram(MAPCENSUS_PATH, dir.path().string(), "",
                                {"-q", "-s", "1", "--pictures", pictures, "--picture-format", format, "HUGE.WAD"}, 0, 300);
     ASSERT_EQ(run.status, 0) << run.err;
+    // A sanitizer's shadow memory and quarantine would swamp the figure, so
+    // it is judged in the plain build only; the rest holds in both.
+#if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(run.peakKib, 64 * 1024) << "peak " << run.peakKib << " KiB";
+#endif
     const std::string picture = pictures + "/HUGE-MAP01-SKILL1." + format;
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_LT(std::filesystem::file_size(picture), 16u << 20);
