@@ -23,7 +23,7 @@
 namespace cli {
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
-  const std::string_view name = programName(Program::mapcensus);
+  const std::string_view name = commandName(Program::mapcensus);
   const bool textOut = !command.quiet && command.format == OutputFormat::text;
   const bool reportFile = !command.report.empty();
 
