@@ -120,6 +120,34 @@ return found;
 """
 
 
+# Every text whose colour stands against its background below 4.5:1.
+LOW_CONTRAST = """
+function luminance(colour) {
+  const [r, g, b] = colour.match(/[0-9.]+/g).slice(0, 3).map(Number).map(v => {
+    v /= 255;
+    return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function background(el) {
+  for (; el; el = el.parentElement) {
+    const c = getComputedStyle(el).backgroundColor;
+    if (c !== "transparent" && !/^rgba\(.*, 0\)$/.test(c)) return c;
+  }
+  return "rgb(255, 255, 255)";
+}
+const found = [];
+for (const el of document.body.querySelectorAll("*")) {
+  if (!Array.from(el.childNodes).some(n => n.nodeType === 3 && n.textContent.trim() !== "")) continue;
+  if (el.offsetParent === null && getComputedStyle(el).position !== "fixed") continue;
+  const a = luminance(getComputedStyle(el).color), b = luminance(background(el));
+  const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  if (ratio < 4.5) found.push(el.tagName + " " + ratio.toFixed(2) + ": " + el.textContent.trim().slice(0, 40));
+}
+return found;
+"""
+
+
 class SiteInBrowser(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -176,6 +204,7 @@ class SiteInBrowser(unittest.TestCase):
                     errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
                     self.assertEqual(errors, [])
                     self.assertEqual(self.driver.execute_script(OVERFLOWS), [])
+                    self.assertEqual(self.driver.execute_script(LOW_CONTRAST), [])
 
     def test_the_pictures_index_holds_its_text_at_every_width(self):
         for width in WIDTHS:
@@ -187,7 +216,10 @@ class SiteInBrowser(unittest.TestCase):
 
     def test_the_search_field_filters_maps_by_wad_name_and_marker(self):
         self.open("index.html")
-        field = self.driver.find_element(By.ID, "search")
+        # The keyboard alone reaches the field: it is the first stop of Tab.
+        self.driver.find_element(By.TAG_NAME, "body").send_keys(Keys.TAB)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("id"), "search")
         visible = lambda: [li.get_attribute("data-search") for li in
                            self.driver.find_elements(By.CSS_SELECTOR, "li[data-search]") if li.is_displayed()]
         self.assertEqual(len(visible()), len(self.lines))
