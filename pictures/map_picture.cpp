@@ -146,15 +146,16 @@ struct Box {
 // which errs on leaving a label out.
 class Occupancy {
  public:
-  Occupancy() : counts_(kColumns * kRows, 0) {}
-
   void add(const Box& box) {
+    // Made at the first box: most pictures of small maps, and most fuzzed ones, have none.
+    if (counts_.empty()) counts_.resize(kColumns * kRows);
     forCells(box, [&](size_t cell) {
       if (counts_[cell] < 0xFFFF) ++counts_[cell];
     });
   }
   // Whether anything but `own` (a box added before, or nothing) lies in `box`.
   bool taken(const Box& box, const Box* own) const {
+    if (counts_.empty()) return false;
     int ownLeft = 1, ownTop = 1, ownRight = 0, ownBottom = 0;
     if (own != nullptr) cellRange(*own, ownLeft, ownTop, ownRight, ownBottom);
     int left, top, right, bottom;
