@@ -419,8 +419,12 @@ void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn
   if (!anyDoor) wordsEntry("Locked doors 0");
   lineEntry(LineRole::oneSided, 0, true, "Beside a moving floor");
   lineEntry(LineRole::grid, 0, false, "Grid " + std::to_string(static_cast<int64_t>(gridStepUnits)) + " map units");
-  if (drawn.notDrawn > 0) wordsEntry(std::to_string(drawn.notDrawn) + " things not drawn");
-  if (drawn.labelsLeftOut > 0) wordsEntry(std::to_string(drawn.labelsLeftOut) + " labels left out");
+  if (drawn.notDrawn > 0) {
+    wordsEntry(std::to_string(drawn.notDrawn) + (drawn.notDrawn == 1 ? " thing" : " things") + " not drawn");
+  }
+  if (drawn.labelsLeftOut > 0) {
+    wordsEntry(std::to_string(drawn.labelsLeftOut) + (drawn.labelsLeftOut == 1 ? " label" : " labels") + " left out");
+  }
   canvas.legend(entries);
 }
 
