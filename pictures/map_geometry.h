@@ -17,11 +17,12 @@ inline constexpr uint32_t kNoIndex = 0xFFFFFFFF;
 // The most records of each kind a picture holds, so that a picture of any
 // map stays within a few tens of MiB: past them the map is drawn as far as
 // the bound, with a note.
-inline constexpr size_t kMostVertexes = 400000;
-inline constexpr size_t kMostLines = 400000;
-inline constexpr size_t kMostSides = 800000;
-inline constexpr size_t kMostSectors = 400000;
-inline constexpr size_t kMostThings = 400000;
+// Three times the most a binary map's 16-bit indices can name.
+inline constexpr size_t kMostVertexes = 200000;
+inline constexpr size_t kMostLines = 200000;
+inline constexpr size_t kMostSides = 400000;
+inline constexpr size_t kMostSectors = 200000;
+inline constexpr size_t kMostThings = 200000;
 
 struct MapVertex {
   double x = 0;

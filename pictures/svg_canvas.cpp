@@ -133,9 +133,10 @@ class SvgCanvas : public Canvas {
       if (used_[static_cast<size_t>(kind)]) svg += symbolDefinition(kind);
     }
     svg += "</defs>\n<rect width=\"100%\" height=\"100%\" fill=\"" + colour(Palette::paper) + "\"/>\n";
-    svg += body_;
-    svg += "</svg>\n";
-    return svg;
+    // The body is moved, not copied: a large map's is megabytes.
+    body_.insert(0, svg);
+    body_ += "</svg>\n";
+    return std::move(body_);
   }
 
  private:
