@@ -1,6 +1,9 @@
 #include "cli/input_batch.h"
 
+#include <array>
+
 #include "cli/input_kind.h"
+#include "cli/input_sources.h"
 #include "wadtools/console.h"
 #include "wadtools/directory_listing.h"
 #include "wadtools/name_checks.h"
@@ -16,12 +19,18 @@ struct OpenedFile {
   bool zip = false;
 };
 
-OpenedFile openFile(const std::string& name) {
-  wadtools::InputOpening opening = wadtools::openInputFile(name);
+OpenedFile openFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given) {
   OpenedFile file;
-  file.zip = opening.source && wadtools::looksLikeZip(*opening.source);
-  file.source = std::move(opening.source);
+  file.source = given ? sharedView(std::move(given)) : wadtools::openInputFile(name).source;
+  file.zip = file.source && wadtools::looksLikeZip(*file.source);
   return file;
+}
+
+bool hasWadMark(wadtools::ByteSource& source) {
+  std::array<uint8_t, 4> mark{};
+  if (source.readAt(0, mark) != mark.size()) return false;
+  const std::string_view text(reinterpret_cast<const char*>(mark.data()), mark.size());
+  return text == "IWAD" || text == "PWAD";
 }
 
 }  // namespace
@@ -32,12 +41,38 @@ InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progres
   limits_.entryBound = entryBound;
 }
 
-uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
-  uint64_t total = 0;
+std::vector<InputBatch::Item> InputBatch::itemsOf(const std::vector<InputName>& inputs) const {
+  std::vector<Item> items;
   for (const InputName& input : inputs) {
-    if (!input.listing) {
+    const Item::Kind kind = input.listing ? Item::Kind::listing : Item::Kind::file;
+    if (input.name == kStandardInputName) {
+      SpooledInput spooled = spoolStandardInput(limits_.entryBound);
+      if (spooled.source) {
+        items.push_back({kind, input.name, {}, std::move(spooled.source)});
+      } else {
+        items.push_back({Item::Kind::problem, input.name, spooled.problem, {}});
+      }
+      continue;
+    }
+    if (input.listing || !isFolder(input.name)) {
+      items.push_back({kind, input.name, {}, {}});
+      continue;
+    }
+    for (FoundFile& found : filesBelow(input.name)) {
+      items.push_back({found.problem.empty() ? Item::Kind::file : Item::Kind::problem, std::move(found.path),
+                       std::move(found.problem), {}});
+    }
+  }
+  return items;
+}
+
+uint64_t InputBatch::countWads(const std::vector<Item>& items) const {
+  uint64_t total = 0;
+  for (const Item& input : items) {
+    if (input.kind == Item::Kind::problem) continue;
+    if (input.kind == Item::Kind::file) {
       // An archive's directory is read once more for its count of WADs.
-      OpenedFile file = openFile(input.name);
+      OpenedFile file = openFile(input.name, input.source);
       if (!file.zip) {
         ++total;
         continue;
@@ -48,7 +83,7 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
     }
     // A listing is scanned once more for its count: cheap beside the census.
     wadtools::DirectoryListingSource listing;
-    if (!listing.openNamed(input.name, textFile_)) continue;
+    if (!openListing(input, listing)) continue;
     while (listing.next()) ++total;
     listing.close();
   }
@@ -56,14 +91,26 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
 }
 
 bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& examination) {
+  const std::vector<Item> items = itemsOf(inputs);
   if (progressWanted_) {
-    uint64_t total = countWads(inputs);
+    uint64_t total = countWads(items);
     if (total > 1) progress_ = std::make_unique<ProgressLine>(err_, total);
   }
   examined_ = 0;
   bool all = true;
-  for (const InputName& input : inputs) {
-    bool done = input.listing ? examineListing(input.name, examination) : examineFile(input.name, examination);
+  for (const Item& item : items) {
+    bool done = false;
+    switch (item.kind) {
+      case Item::Kind::file:
+        done = examineFile(item.name, item.source, examination);
+        break;
+      case Item::Kind::listing:
+        done = examineListing(item, examination);
+        break;
+      case Item::Kind::problem:
+        complain(item.name, item.problem);
+        break;
+    }
     all = all && done;
   }
   if (progress_) progress_->clear();
@@ -71,17 +118,23 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
   return all;
 }
 
-bool InputBatch::examineFile(const std::string& name, const Examination& examination) {
-  const InputKind kind = inputKindOf(name);
-  if (kind == InputKind::unknown) {
-    complain(name, "A WAD (.WAD) FILE");
-    return false;
-  }
-  OpenedFile file = openFile(name);
+bool InputBatch::examineFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given,
+                             const Examination& examination) {
+  // Standard input is told by its content alone.
+  const InputKind kind = given ? InputKind::unknown : inputKindOf(name);
+  OpenedFile file = openFile(name, std::move(given));
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
-  if (kind == InputKind::archive && file.source && file.source->length() > 0) {
+  const bool someBytes = file.source && file.source->length() > 0;
+  if (kind == InputKind::archive && someBytes) {
     startWad(wadtools::archiveDisplayName(name));
     complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    return false;
+  }
+  // A file named otherwise is a WAD only by its mark; an empty or missing one
+  // gets the walk's reason, as a WAD does.
+  if (kind == InputKind::unknown && someBytes && !hasWadMark(*file.source)) {
+    startWad(wadtools::wadBaseName(name));
+    complain(name, "not a WAD or a PK3/ZIP archive");
     return false;
   }
   // Shown under its upper-cased base name, as a typed WAD is. A file that is
@@ -105,6 +158,10 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
   bool all = true;
+  if (examination.archiveStart) {
+    current_ = archiveName;
+    examination.archiveStart(archive, name);
+  }
   // WADs and MAPINFO texts in the archive's order, one entry unpacked at a time.
   for (const wadtools::ZipEntry& entry : archive.entries()) {
     const bool wad = wadtools::isWadEntry(entry.name);
@@ -139,13 +196,22 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
       all = false;
     }
   }
+  if (examination.archiveEnd) examination.archiveEnd();
   return all;
 }
 
-bool InputBatch::examineListing(const std::string& name, const Examination& examination) {
+bool InputBatch::openListing(const Item& item, wadtools::DirectoryListingSource& listing) const {
+  if (!item.source) return listing.openNamed(item.name, textFile_);
+  // Standard input's listing names WADs relative to the current folder.
+  if (item.source->length() == 0) return false;
+  listing.start(sharedView(item.source), ".");
+  return true;
+}
+
+bool InputBatch::examineListing(const Item& item, const Examination& examination) {
   wadtools::DirectoryListingSource listing;
-  if (!listing.openNamed(name, textFile_)) {
-    complain(name, "MISSING, EMPTY OR UNREADABLE LISTING");
+  if (!openListing(item, listing)) {
+    complain(item.name, "MISSING, EMPTY OR UNREADABLE LISTING");
     return false;
   }
   bool all = true;

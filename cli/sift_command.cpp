@@ -38,10 +38,12 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
     wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
   if (!command.report.empty()) {
-    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+    if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
+    // One copy at a time in the file, whatever other runs append.
+    file.lockSections(false);
   }
   try {
     bool all = batch.run(command.inputs, examination);

@@ -1,6 +1,7 @@
 #include "pictures/cairo_canvas.h"
 
-#include <cairo.h>
+#include "libraries/cairo_functions.h"
+#include "libraries/zlib_functions.h"
 
 #include <cmath>
 #include <memory>
@@ -187,6 +188,14 @@ std::string renderPicture(PictureFormat format, double width, double height,
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
   return bytes;
+}
+
+void requireDrawing(PictureFormat format) {
+  // The SVG writer is the program's own: only PNG needs cairo and zlib.
+  if (format == PictureFormat::png) {
+    libraries::cairoLibrary();
+    libraries::zlibLibrary();
+  }
 }
 
 }  // namespace pictures

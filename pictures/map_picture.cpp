@@ -361,6 +361,7 @@ void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, c
     for (const Placed& p : byKind[static_cast<size_t>(kind)]) {
       const ThingSymbol symbol = symbolOf(*p.slot);
       canvas.symbol(p.at, symbol);
+      if (census::isDeathmatchStart(*p.slot)) ++drawn.deathmatchStarts;
       if (kind == ThingKind::key) keys[static_cast<size_t>(symbol.key)] = true;
       if (kind == ThingKind::monster) {
         const Box box = symbolBox(p.at, kind);
@@ -385,8 +386,15 @@ void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn
   };
   auto wordsEntry = [&](std::string label) { entries.push_back({LegendEntry::Swatch::none, {}, {}, std::move(label)}); };
   for (ThingKind kind : kThingKinds) {
+    if (kind == ThingKind::start) {
+      // Told apart as the census counts them: a game is played with one kind or the other.
+      const uint32_t starts = drawn.kind(kind);
+      symbolEntry({kind, 0, '1'}, "Starts: " + std::to_string(starts - drawn.deathmatchStarts) + " coop, " +
+                                      std::to_string(drawn.deathmatchStarts) + " deathmatch");
+      continue;
+    }
     if (kind != ThingKind::key) {
-      symbolEntry({kind, 0, kind == ThingKind::start ? '1' : '\0'}, counted(std::string(kindName(kind)), drawn.kind(kind)));
+      symbolEntry({kind, 0, '\0'}, counted(std::string(kindName(kind)), drawn.kind(kind)));
       continue;
     }
     bool any = false;
@@ -397,6 +405,7 @@ void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn
     }
     if (!any) wordsEntry("Keys 0");
   }
+  if (drawn.deathmatchStarts > 0) symbolEntry({ThingKind::start, 0, 'D'}, "Deathmatch start");
   lineEntry(LineRole::oneSided, 0, false, "Wall (one-sided)");
   lineEntry(LineRole::twoSided, 0, false, "Two-sided line");
   lineEntry(LineRole::exit, 0, false,

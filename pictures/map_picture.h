@@ -35,6 +35,8 @@ struct DrawnCounts {
   uint32_t notDrawn = 0;       // things the census counts past kMostSymbols
   uint32_t labels = 0;         // labels drawn: monster headings, door letters
   uint32_t labelsLeftOut = 0;  // labels that would overlap a symbol or a label
+  // Of the starts drawn, the deathmatch starts; the others are cooperative.
+  uint32_t deathmatchStarts = 0;
 
   uint32_t row(census::CatalogueRow r) const { return rows[static_cast<size_t>(r)]; }
   uint32_t kind(ThingKind k) const { return kinds[static_cast<size_t>(k)]; }

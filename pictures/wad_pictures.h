@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "pictures/map_collector.h"
 #include "pictures/picture_index.h"
 #include "pictures/picture_names.h"
+#include "writing/output_target.h"
 
 namespace pictures {
 
@@ -25,11 +27,22 @@ struct WadPictures {
 // skill group, named apart, and index.html showing them all.
 class PictureBook {
  public:
-  // The folder is made when it does not exist; one that cannot be made
-  // throws wadtools::FatalError.
-  PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options);
+  // A warning about one picture that could not be drawn: the others go on.
+  using Warning = std::function<void(const std::string& line)>;
+  // Asked what to do with a folder in use by another run: true to wait for
+  // it (after saying so), false to refuse it.
+  using BusyFolder = std::function<bool(const std::string& directory)>;
+
+  // The folder is made when it does not exist, and held by this run alone;
+  // one that cannot be made or is in use throws wadtools::FatalError.
+  PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options, Warning warn = {},
+              BusyFolder busy = {});
   PictureBook(const PictureBook&) = delete;
   PictureBook& operator=(const PictureBook&) = delete;
+  ~PictureBook();
+
+  // The folder as opened, which no other output of the run may be written in.
+  writing::FileId folderId() const { return folderId_; }
 
   // The walk's slots that draw the maps of the WADs walked with them, each
   // under its display name, for a walk of this book's own or chained with
@@ -43,7 +56,13 @@ class PictureBook {
   // Opens the WAD, walks it alone and writes its pictures; `displayName`
   // names it in the pictures and their file names.
   WadPictures addWad(const std::string& path, const std::string& displayName);
-  // index.html of every picture so far, replacing an older one whole.
+  // The balance of a WAD's sections, beside the pictures of their maps, and
+  // the totals of the hubs of a FILE, beside the pictures of the hubs' maps.
+  void addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections);
+  void addHubs(std::span<const balance::BalanceTotal> hubs);
+  // index.html of every picture so far, replacing an older one whole. Each
+  // picture and the index are written beside their names and renamed when
+  // whole, so the index lists exactly the pictures present and whole.
   void writeIndex() const;
   // Another file of the folder (a page, the census's lines), written as the
   // index is: whole, replacing an older one.
@@ -57,6 +76,9 @@ class PictureBook {
   void addMap(const CollectedMap& map);
 
   std::string directory_;
+  int folder_ = -1;  // open and locked for the run
+  writing::FileId folderId_;
+  Warning warn_;
   PictureFormat format_;
   census::ExaminationOptions options_;
   PictureNames names_;
