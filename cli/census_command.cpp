@@ -47,7 +47,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
   const bool web = !command.web.empty();
-  const bool balanced = command.balance || !command.requirements.empty();
+  // The site shows MAPINFO's titles and clusters, which the balance reads.
+  const bool balanced = command.balance || !command.requirements.empty() || web;
   const bool recorded = (!command.quiet && command.format != OutputFormat::text) || balanced || web;
   census::CensusRecorder recorder;
   wadtools::WadReader reader;
@@ -107,7 +108,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     if (balanceRun && !inArchive) finishFile();
     // After the balance, whose figures the book's entries now hold.
-    if (walked && site) site->addWad(recorder.wad(), drawn);
+    if (walked && site) site->addWad(recorder.wad(), drawn, balanceRun->wadSections());
     return outcome;
   };
   // An archive's WADs are one FILE: their hubs and total come after the last.

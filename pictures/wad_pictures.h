@@ -68,7 +68,8 @@ class PictureBook {
   // index is: whole, replacing an older one.
   void writePage(const std::string& fileName, const std::string& bytes) const;
 
-  const std::string& directory() const { return directory_; }
+  // The name of a WAD's page in this folder, apart from every picture's.
+  std::string pageNameFor(const std::string& wadName) { return names_.pageNameFor(wadName); }
 
   std::span<const IndexEntry> entries() const { return entries_; }
 

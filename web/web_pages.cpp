@@ -3,6 +3,7 @@
 #include <set>
 #include <string_view>
 
+#include "balance/level_balance.h"
 #include "pictures/picture_texts.h"
 
 namespace web {
@@ -123,12 +124,12 @@ void row(std::string& html, std::string_view label, const Json& value, const std
 // scalar field (a figure added later) is shown under its own name.
 const std::set<std::string> kGroupFields = {"group",  "skill_names", "coop_starts", "deathmatch_starts",
                                             "monsters", "ammo",      "other",       "items",
-                                            "keys",   "health",      "armor",       "types"};
+                                            "keys",   "health",      "armor",       "types", "unknown_types"};
 const std::set<std::string> kMapFields = {
     "file",         "wad",      "section",    "map",       "episode",          "mission",
     "map_number",   "mode",     "classes",    "own_class", "skill_choice",     "skills",
     "exits",        "ends",     "crushers",   "teleporters", "locked_door_keys", "movers",
-    "reject_size",  "wad_has_mapinfo", "not_hexen_maps", "title", "cluster"};
+    "reject_size",  "wad_has_mapinfo", "not_hexen_maps", "marker"};
 
 std::string fieldLabel(std::string name) {
   for (char& c : name) {
@@ -182,6 +183,26 @@ void groupTables(std::string& html, const Json& group, size_t index) {
   }
 }
 
+// The balance figures of a group's levels, one small table a level so that
+// they fit a narrow column.
+void balanceTables(std::string& html, const std::vector<balance::LevelFigures>& levels, const std::string& what) {
+  auto ratio = [](const std::optional<int64_t>& value) { return value ? balance::fixedText(*value, 2) : "-"; };
+  for (const balance::LevelFigures& f : levels) {
+    html += "<div>\n<table>\n<caption>" + htmlEscaped(what) + ", level " + std::to_string(f.level) + "</caption>\n";
+    auto figure = [&](std::string_view label, const std::string& value) {
+      html += "<tr><th scope=\"row\">" + std::string(label) + "</th><td>" + value + "</td></tr>\n";
+    };
+    figure("Monsters", std::to_string(f.monsters));
+    figure("Monster HP", std::to_string(f.monsterHp));
+    figure("Health", std::to_string(f.health));
+    figure("HP per health", ratio(f.hpPerHealth()));
+    figure("Mana (blue, green)", std::to_string(f.blueMana) + ", " + std::to_string(f.greenMana));
+    figure("HP per mana", ratio(f.hpPerMana()));
+    figure("Armor", std::to_string(f.armor));
+    html += "</table>\n</div>\n";
+  }
+}
+
 void lineTable(std::string& html, const Json& census) {
   html += "<div>\n<table>\n<caption>Lines and sectors</caption>\n";
   row(html, "Exits", census["exits"], "/exits");
@@ -210,7 +231,7 @@ void mapSection(std::string& html, const census::ExaminationOptions& options, co
                 const MapPage& map) {
   const Json& census = map.census;
   const std::string id = "s" + std::to_string(census.value("section", 0));
-  const std::string title = stringField(census, "title");
+  const std::string& title = map.title;
   html += "<section class=\"map\" id=\"" + id + "\" data-jsonl=\"" + std::to_string(map.line) + "\">\n<h2>" +
           htmlEscaped(mapHeading(census)) + (title.empty() ? "" : " - " + htmlEscaped(title)) + "</h2>\n";
   const Json& skills = census["skills"];
@@ -239,6 +260,15 @@ void mapSection(std::string& html, const census::ExaminationOptions& options, co
     html += "<div class=\"tables\">\n";
     groupTables(html, skills[i], i);
     lineTable(html, census);
+    for (const pictures::IndexEntry& picture : map.pictures) {
+      if (picture.group != group) continue;
+      balanceTables(html, picture.balance, "Balance");
+      if (picture.hub) {
+        balanceTables(html, picture.hub->levels,
+                      "Hub " + std::to_string(picture.hub->cluster.value_or(0)) + " (" +
+                          std::to_string(picture.hub->maps.size()) + " maps)");
+      }
+    }
     html += "</div>\n</div>\n";
   }
   html += "</section>\n";
@@ -269,14 +299,15 @@ std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage
   html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "<br>" + htmlEscaped(pictures::optionsText(options)) +
           "</p>\n";
   if (wad.maps.empty()) html += "<p>No maps.</p>\n";
-  // Maps grouped under their cluster where the census names one.
-  Json cluster = nullptr;
+  // Maps grouped under their cluster where MAPINFO names one.
+  std::optional<int> cluster;
   for (const MapPage& map : wad.maps) {
-    auto found = map.census.find("cluster");
-    if (found != map.census.end() && !found->is_null() && *found != cluster) {
-      cluster = *found;
-      html += "<h2 class=\"cluster\">Cluster " + shown(cluster) + "</h2>\n";
+    if (map.cluster && map.cluster != cluster) {
+      html += "<h2 class=\"cluster\">Cluster " + std::to_string(*map.cluster) + "</h2>\n";
+    } else if (!map.cluster && cluster) {
+      html += "<h2 class=\"cluster\">In no cluster</h2>\n";
     }
+    cluster = map.cluster;
     mapSection(html, options, wad, map);
   }
   html += embedded(wad);
@@ -301,8 +332,9 @@ std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<c
     html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "</p>\n<ul>\n";
     for (const MapPage& map : wad.maps) {
       const std::string marker = mapHeading(map.census);
-      const std::string title = stringField(map.census, "title");
-      std::string search = pictures::printableText(wad.wadName + " " + marker + " " + title);
+      const std::string& title = map.title;
+      std::string search =
+          pictures::printableText(wad.wadName + " " + marker + " " + stringField(map.census, "marker") + " " + title);
       for (char& c : search) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
       }

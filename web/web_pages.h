@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct MapPage {
   nlohmann::ordered_json census;
   size_t line = 0;
   std::vector<pictures::IndexEntry> pictures;
+  // What MAPINFO says of the map, when it says anything.
+  std::string title;
+  std::optional<int> cluster;
 };
 
 // One WAD of the site: its page's file name and its maps.
@@ -27,9 +31,10 @@ struct WadPage {
   std::vector<MapPage> maps;
 };
 
-// The WAD's page: every map in order, grouped by cluster where the census
+// The WAD's page: every map in order, grouped by cluster where MAPINFO
 // names clusters, each with a switch between its skill groups showing that
-// group's picture and census table, the line census beside. Every text from
+// group's picture and census table, the line census and, with the balance,
+// the group's balance figures and its hub's beside. Every text from
 // a file is escaped; the page's own data is embedded as JSON.
 std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage& wad);
 

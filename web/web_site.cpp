@@ -1,19 +1,12 @@
 #include "web/web_site.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "census/census_json.h"
-#include "pictures/picture_names.h"
 
 namespace web {
 
 namespace {
-
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // The pictures of a WAD by map: a new map begins where the map's name
 // changes or the skill groups begin again.
@@ -38,24 +31,14 @@ bool namesMap(const std::string& label, const std::string& mapName) {
 }  // namespace
 
 WebSite::WebSite(pictures::PictureBook& book, census::ExaminationOptions options)
-    : book_(book), options_(options), pageNames_{"INDEX"} {}
+    : book_(book), options_(options) {}
 
-std::string WebSite::pageNameFor(const std::string& wadName) {
-  std::string base = wadName;
-  if (base.size() > 4 && upper(base.substr(base.size() - 4)) == ".WAD") base.resize(base.size() - 4);
-  base = pictures::fileNamePart(base);
-  if (base.empty()) base = "WAD";
-  std::string name = base;
-  for (int n = 2; pageNames_.count(upper(name)) > 0; ++n) name = base + "-" + std::to_string(n);
-  pageNames_.insert(upper(name));
-  return name + ".html";
-}
-
-void WebSite::addWad(const census::WadCensus& wad, size_t pictures) {
+void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
+                     std::span<const balance::SectionBalance> sections) {
   const std::span<const pictures::IndexEntry> all = book_.entries();
   const auto byMap = picturesByMap(all.subspan(all.size() - std::min(pictures, all.size())));
   WadPage page;
-  page.fileName = pageNameFor(wad.displayName);
+  page.fileName = book_.pageNameFor(wad.displayName);
   page.wadName = wad.displayName;
   page.path = wad.path;
   std::vector<bool> used(byMap.size(), false);
@@ -77,6 +60,11 @@ void WebSite::addWad(const census::WadCensus& wad, size_t pictures) {
           break;
         }
       }
+    }
+    // The balance keeps a section for each of the census's, in order.
+    if (sections.size() == wad.maps.size() && sections[i].title) {
+      map.title = sections[i].title->title;
+      map.cluster = sections[i].title->cluster;
     }
     page.maps.push_back(std::move(map));
   }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include <span>
+
+#include "balance/section_balance.h"
 #include "census/map_census.h"
 #include "pictures/wad_pictures.h"
 #include "web/web_pages.h"
@@ -18,21 +20,19 @@ class WebSite {
   WebSite(pictures::PictureBook& book, census::ExaminationOptions options);
 
   // The end of a WAD's walk: the book's pictures of it so far (`pictures`
-  // of them, the last in its entries) and its census make its page.
-  void addWad(const census::WadCensus& wad, size_t pictures);
+  // of them, the last in its entries), its census and what the balance
+  // found of its sections (their titles; none without MAPINFO) make its page.
+  void addWad(const census::WadCensus& wad, size_t pictures, std::span<const balance::SectionBalance> sections);
   // index.html and census.jsonl of every WAD so far, each replacing an
   // older one whole.
   void writeIndex() const;
 
  private:
-  std::string pageNameFor(const std::string& wadName);
-
   pictures::PictureBook& book_;
   census::ExaminationOptions options_;
   std::vector<WadPage> wads_;
   std::string jsonLines_;
   size_t lines_ = 0;
-  std::set<std::string> pageNames_;  // upper-cased
 };
 
 }  // namespace web

@@ -158,7 +158,7 @@ class SiteInBrowser(unittest.TestCase):
         write_wad(os.path.join(work, LONG_NAME), 40)
         write_wad(os.path.join(work, HOSTILE_NAME), 2)
         cls.site = os.path.join(work, "site")
-        run = subprocess.run([MAPCENSUS, "-q", "--web", cls.site, "-s", "7", "HEXSAMPL.WAD", "HEXSMALL.WAD",
+        run = subprocess.run([MAPCENSUS, "-q", "--balance", "--web", cls.site, "-s", "7", "HEXSAMPL.WAD", "HEXSMALL.WAD",
                               "HEXKEEP.WAD", LONG_NAME, HOSTILE_NAME], cwd=work, capture_output=True, text=True)
         if run.returncode != 0:
             raise AssertionError("mapcensus --web failed: " + run.stderr)
@@ -234,6 +234,10 @@ class SiteInBrowser(unittest.TestCase):
         # A WAD none of whose maps match is hidden whole.
         wads = [w for w in self.driver.find_elements(By.CSS_SELECTOR, ".wad") if w.is_displayed()]
         self.assertEqual(len(wads), 1)
+        field.clear()
+        # By the title MAPINFO gives the map.
+        field.send_keys("Tallies")
+        self.assertEqual(visible(), ["hexsampl.wad map01 map01 hall of tallies"])
         field.clear()
         field.send_keys("no such map")
         self.assertEqual(visible(), [])
