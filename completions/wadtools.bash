@@ -16,6 +16,7 @@ _wadtools_options=(
   "c|-f --format|text json csv"
   "c|-q --quiet|"
   "c|--pictures|@folder"
+  "c|--web|@folder"
   "c|--picture-format|svg png"
   "s|-p --pace|slow medium fast s m f"
   "s|--pause|"

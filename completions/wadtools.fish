@@ -46,6 +46,7 @@ __wadtools_option $program cl o report 'append to this text file' @file
 __wadtools_option $program c f format 'what goes to standard output' 'text json csv'
 __wadtools_option $program c q quiet 'nothing on standard output' ''
 __wadtools_option $program c - pictures 'also a picture of every map in this folder' @folder
+__wadtools_option $program c - web 'also a web site of the census in this folder' @folder
 __wadtools_option $program c - picture-format "the pictures' format" 'svg png'
 __wadtools_option $program s p pace 'the pace' 'slow medium fast s m f'
 __wadtools_option $program s - pause 'pause even with no terminal' ''
