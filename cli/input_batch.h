@@ -9,8 +9,8 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
-#include "wadtools/directory_listing.h"
 #include "wadtools/byte_source.h"
+#include "wadtools/directory_listing.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_examination.h"
 #include "wadtools/zip_archive.h"
