@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,14 +149,14 @@ class Occupancy {
  public:
   void add(const Box& box) {
     // Made at the first box: most pictures of small maps, and most fuzzed ones, have none.
-    if (counts_.empty()) counts_.resize(kColumns * kRows);
+    if (!counts_) counts_.reset(new uint16_t[kColumns * kRows]());
     forCells(box, [&](size_t cell) {
       if (counts_[cell] < 0xFFFF) ++counts_[cell];
     });
   }
   // Whether anything but `own` (a box added before, or nothing) lies in `box`.
   bool taken(const Box& box, const Box* own) const {
-    if (counts_.empty()) return false;
+    if (!counts_) return false;
     int ownLeft = 1, ownTop = 1, ownRight = 0, ownBottom = 0;
     if (own != nullptr) cellRange(*own, ownLeft, ownTop, ownRight, ownBottom);
     int left, top, right, bottom;
@@ -193,7 +194,7 @@ class Occupancy {
     }
   }
 
-  std::vector<uint16_t> counts_;
+  std::unique_ptr<uint16_t[]> counts_;
 };
 
 Box symbolBox(Point at, ThingKind kind) {
