@@ -3,9 +3,9 @@
 #include <exception>
 #include <memory>
 
-#include "census/census_csv.h"
+#include "rendering/census_csv.h"
 #include "census/census_handlers.h"
-#include "census/census_json.h"
+#include "rendering/census_json.h"
 #include "census/census_recorder.h"
 #include "cli/input_batch.h"
 #include "cli/text_file_guard.h"
@@ -15,9 +15,9 @@
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "pictures/wad_pictures.h"
-#include "wadtools/report_file.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "platform/report_file.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace cli {
 
@@ -27,47 +27,47 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   const bool reportFile = !command.report.empty();
 
   // Where the report's sections go: the file, standard output, both or nowhere.
-  wadtools::ReportFile file;
+  platform::ReportFile file;
   StandardOutputTarget text(out, LineEnds::lineFeed);
   ReportTee both(file, text);
   NullReportTarget none;
-  wadtools::ReportTarget& target = reportFile && textOut ? static_cast<wadtools::ReportTarget&>(both)
-                                   : reportFile          ? static_cast<wadtools::ReportTarget&>(file)
-                                   : textOut             ? static_cast<wadtools::ReportTarget&>(text)
-                                                         : static_cast<wadtools::ReportTarget&>(none);
-  wadtools::ReportWriter writer(target);
+  platform::ReportTarget& target = reportFile && textOut ? static_cast<platform::ReportTarget&>(both)
+                                   : reportFile          ? static_cast<platform::ReportTarget&>(file)
+                                   : textOut             ? static_cast<platform::ReportTarget&>(text)
+                                                         : static_cast<platform::ReportTarget&>(none);
+  platform::ReportWriter writer(target);
 
   InputBatch batch(name, err, progress, command.report, command.entryLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
   const bool recorded = !command.quiet && command.format != OutputFormat::text;
   census::CensusRecorder recorder;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
+  wad::WadReader reader;
+  wad::WadContext context;
+  wad::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
                                                            lines, recorded ? &recorder : nullptr);
 
   // The pictures are drawn in the census's own walk, from the same lumps.
   std::unique_ptr<pictures::PictureBook> book;
 
   Examination examination;
-  examination.wad = [&](const wadtools::WadChoice& choice) {
+  examination.wad = [&](const wad::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
-    wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+    console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
     if (book) book->finishWad();
-    if (outcome.result == wadtools::ExamResult::walked && recorded) {
-      if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
-      if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
+    if (outcome.result == console::ExamResult::walked && recorded) {
+      if (command.format == OutputFormat::json) out << rendering::censusJsonLines(recorder.wad());
+      if (command.format == OutputFormat::csv) out << rendering::censusCsvRows(recorder.wad());
     }
     return outcome;
   };
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
-  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
-    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
+    console::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
     if (book) book->finishWad();
   };
 
@@ -86,10 +86,10 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       err << name << ": " << error.what() << "\n";
       return 1;
     }
-    handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
+    handlers = wad::chainHandlers(std::move(handlers), book->handlers());
   }
   try {
-    if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
+    if (!command.quiet && command.format == OutputFormat::csv) out << rendering::censusCsvHeader();
     bool all = batch.run(command.inputs, examination);
     writer.release();
     if (book) book->writeIndex();

@@ -4,10 +4,11 @@
 
 #include "census/option_names.h"
 #include "cli/input_kind.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/console.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
+#include "text/answer_parsing.h"
+#include "console/console.h"
+#include "text/name_checks.h"
+#include "text/name_cut.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -100,7 +101,7 @@ struct Refusal {
 };
 
 [[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view takes) {
-  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(wadtools::cutName(value)) + "\": takes " + std::string(takes)};
+  throw Refusal{std::string(option) + " \"" + text::screenSafe(text::cutName(value)) + "\": takes " + std::string(takes)};
 }
 
 std::optional<int> skillOfText(const std::string& text) {
@@ -109,7 +110,7 @@ std::optional<int> skillOfText(const std::string& text) {
 }
 
 std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "SLOW" || upper == "S") return viewer::ViewPace::slow;
   if (upper == "MEDIUM" || upper == "M") return viewer::ViewPace::medium;
   if (upper == "FAST" || upper == "F") return viewer::ViewPace::fast;
@@ -117,7 +118,7 @@ std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
 }
 
 std::optional<pictures::PictureFormat> pictureFormatOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "SVG") return pictures::PictureFormat::svg;
   if (upper == "PNG") return pictures::PictureFormat::png;
   return std::nullopt;
@@ -130,7 +131,7 @@ std::optional<uint64_t> sizeOfText(const std::string& text) {
   uint64_t value = 0;
   for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
     value = value * 10 + static_cast<uint64_t>(text[digits] - '0');
-    if (value > wadtools::kDefaultEntryBound) return std::nullopt;
+    if (value > archive::kDefaultEntryBound) return std::nullopt;
   }
   if (digits == 0 || text.size() > digits + 1) return std::nullopt;
   if (text.size() == digits + 1) {
@@ -151,12 +152,12 @@ std::optional<uint64_t> sizeOfText(const std::string& text) {
         return std::nullopt;
     }
   }
-  if (value == 0 || value > wadtools::kDefaultEntryBound) return std::nullopt;
+  if (value == 0 || value > archive::kDefaultEntryBound) return std::nullopt;
   return value;
 }
 
 std::optional<OutputFormat> formatOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "TEXT") return OutputFormat::text;
   if (upper == "JSON") return OutputFormat::json;
   if (upper == "CSV") return OutputFormat::csv;
@@ -207,7 +208,7 @@ void judgeExamination(const Typed& typed, const CLI::App& app, CommandLine& comm
 
 void judgeReport(const Typed& typed, const CLI::App& app, CommandLine& command) {
   if (app.count("--report") == 0) return;
-  if (wadtools::fileNameProblem(typed.report, wadtools::FileKind::text)) {
+  if (text::fileNameProblem(typed.report, text::FileKind::text)) {
     refuse("--report", typed.report, "a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
   }
   command.report = typed.report;
@@ -242,7 +243,7 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
     if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
       refuse("FILE", input.name, "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case");
     }
-    if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
+    if (input.listing && text::fileNameProblem(input.name, text::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
     }
   }

@@ -9,7 +9,7 @@
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/zip_archive.h"
+#include "archive/zip_archive.h"
 
 namespace cli {
 
@@ -37,7 +37,7 @@ struct CommandLine {
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
-  uint64_t entryLimit = wadtools::kDefaultEntryBound;
+  uint64_t entryLimit = archive::kDefaultEntryBound;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -1,10 +1,11 @@
 #include "cli/input_batch.h"
 
 #include "cli/input_kind.h"
-#include "wadtools/console.h"
-#include "wadtools/directory_listing.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
+#include "console/console.h"
+#include "console/directory_listing.h"
+#include "text/name_checks.h"
+#include "text/name_cut.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -12,14 +13,14 @@ namespace {
 
 // What a FILE holds, judged by its content: a ZIP archive, or else a WAD.
 struct OpenedFile {
-  std::unique_ptr<wadtools::ByteSource> source;  // null: missing or unreadable
+  std::unique_ptr<platform::ByteSource> source;  // null: missing or unreadable
   bool zip = false;
 };
 
 OpenedFile openFile(const std::string& name) {
-  wadtools::InputOpening opening = wadtools::openInputFile(name);
+  platform::InputOpening opening = platform::openInputFile(name);
   OpenedFile file;
-  file.zip = opening.source && wadtools::looksLikeZip(*opening.source);
+  file.zip = opening.source && archive::looksLikeZip(*opening.source);
   file.source = std::move(opening.source);
   return file;
 }
@@ -42,12 +43,12 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
         ++total;
         continue;
       }
-      wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file.source), limits_);
+      archive::OpenedArchive opened = archive::ZipArchive::open(std::move(file.source), limits_);
       total += opened.archive ? opened.archive->wadEntries().size() : 1;
       continue;
     }
     // A listing is scanned once more for its count: cheap beside the census.
-    wadtools::DirectoryListingSource listing;
+    console::DirectoryListingSource listing;
     if (!listing.openNamed(input.name, textFile_)) continue;
     while (listing.next()) ++total;
     listing.close();
@@ -80,40 +81,40 @@ bool InputBatch::examineFile(const std::string& name, const Examination& examina
   OpenedFile file = openFile(name);
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
   if (kind == InputKind::archive && file.source && file.source->length() > 0) {
-    startWad(wadtools::archiveDisplayName(name));
+    startWad(archive::archiveDisplayName(name));
     complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
     return false;
   }
   // Shown under its upper-cased base name, as a typed WAD is. A file that is
   // missing or unreadable is opened once more by the walk, for its reason.
-  wadtools::WadChoice choice{name, wadtools::wadBaseName(name), {}, false};
+  wad::WadChoice choice{name, text::wadBaseName(name), {}, false};
   choice.source = std::move(file.source);
   return examineChoice(choice, examination);
 }
 
-bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
+bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platform::ByteSource> file,
                                 const Examination& examination) {
-  wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file), limits_);
+  archive::OpenedArchive opened = archive::ZipArchive::open(std::move(file), limits_);
   if (!opened.archive) {
     // Counted as one input, as the status line's total counts it.
-    startWad(wadtools::archiveDisplayName(name));
+    startWad(archive::archiveDisplayName(name));
     complain(name, opened.damage);
     return false;
   }
-  wadtools::ZipArchive& archive = *opened.archive;
-  const std::string archiveName = wadtools::archiveDisplayName(name);
+  archive::ZipArchive& archive = *opened.archive;
+  const std::string archiveName = archive::archiveDisplayName(name);
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
   bool all = true;
   // WADs and MAPINFO texts in the archive's order, one entry unpacked at a time.
-  for (const wadtools::ZipEntry& entry : archive.entries()) {
-    const bool wad = wadtools::isWadEntry(entry.name);
-    const bool text = !wad && examination.mapInfoText && wadtools::isMapInfoEntry(entry.name);
+  for (const archive::ZipEntry& entry : archive.entries()) {
+    const bool wad = archive::isWadEntry(entry.name);
+    const bool text = !wad && examination.mapInfoText && archive::isMapInfoEntry(entry.name);
     if (!wad && !text) continue;
     const std::string path = name + ":" + entry.name;
-    const std::string displayName = wad ? wadtools::entryDisplayName(archiveName, entry) : archiveName;
+    const std::string displayName = wad ? archive::entryDisplayName(archiveName, entry) : archiveName;
     if (wad) startWad(displayName);
-    wadtools::UnpackedEntry unpacked = archive.unpack(entry);
+    archive::UnpackedEntry unpacked = archive.unpack(entry);
     if (!unpacked.source) {
       complain(path, unpacked.damage);
       all = false;
@@ -130,12 +131,12 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
       all = false;
       continue;
     }
-    wadtools::WadChoice choice{path, displayName, {}, false};
+    wad::WadChoice choice{path, displayName, {}, false};
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
-    wadtools::WadOutcome outcome = examination.wad(choice);
-    if (outcome.result != wadtools::ExamResult::walked) {
-      complain(path, wadtools::faultText(outcome));
+    console::WadOutcome outcome = examination.wad(choice);
+    if (outcome.result != console::ExamResult::walked) {
+      complain(path, console::faultText(outcome));
       all = false;
     }
   }
@@ -143,13 +144,13 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
 }
 
 bool InputBatch::examineListing(const std::string& name, const Examination& examination) {
-  wadtools::DirectoryListingSource listing;
+  console::DirectoryListingSource listing;
   if (!listing.openNamed(name, textFile_)) {
     complain(name, "MISSING, EMPTY OR UNREADABLE LISTING");
     return false;
   }
   bool all = true;
-  while (std::optional<wadtools::WadChoice> choice = listing.next()) {
+  while (std::optional<wad::WadChoice> choice = listing.next()) {
     bool done = examineChoice(*choice, examination);
     all = all && done;
   }
@@ -157,11 +158,11 @@ bool InputBatch::examineListing(const std::string& name, const Examination& exam
   return all;
 }
 
-bool InputBatch::examineChoice(const wadtools::WadChoice& choice, const Examination& examination) {
+bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& examination) {
   startWad(choice.displayName);
-  wadtools::WadOutcome outcome = examination.wad(choice);
-  if (outcome.result == wadtools::ExamResult::walked) return true;
-  complain(choice.path, wadtools::faultText(outcome));
+  console::WadOutcome outcome = examination.wad(choice);
+  if (outcome.result == console::ExamResult::walked) return true;
+  complain(choice.path, console::faultText(outcome));
   return false;
 }
 
@@ -172,12 +173,12 @@ void InputBatch::startWad(const std::string& displayName) {
 
 void InputBatch::warn(std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(current_)) << ": " << line << "\n" << std::flush;
+  err_ << program_ << ": " << text::screenSafe(text::cutName(current_)) << ": " << line << "\n" << std::flush;
 }
 
 void InputBatch::complain(std::string_view name, std::string_view reason) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << reason << "\n" << std::flush;
+  err_ << program_ << ": " << text::screenSafe(text::cutName(name)) << ": " << reason << "\n" << std::flush;
 }
 
 }  // namespace cli

@@ -9,10 +9,10 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
-#include "wadtools/byte_source.h"
-#include "wadtools/wad_choice.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/zip_archive.h"
+#include "platform/byte_source.h"
+#include "wad/wad_choice.h"
+#include "console/wad_examination.h"
+#include "archive/zip_archive.h"
 
 namespace cli {
 
@@ -20,10 +20,10 @@ namespace cli {
 struct Examination {
   // One WAD: a FILE, a listed WAD or a WAD unpacked from an archive, with the
   // outcome of its walk.
-  std::function<wadtools::WadOutcome(const wadtools::WadChoice&)> wad;
+  std::function<console::WadOutcome(const wad::WadChoice&)> wad;
   // A MAPINFO text of an archive, whole, under the archive's display name.
   // Left empty, the texts are passed over and not even unpacked.
-  std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
+  std::function<void(const std::string& displayName, std::shared_ptr<platform::ByteSource> text)> mapInfoText;
 };
 
 // Goes through the FILEs and listings of a command line in the order given.
@@ -38,7 +38,7 @@ class InputBatch {
   // `textFile`: the file the run writes, never read as a listing.
   // `entryBound`: the most bytes one entry of an archive is unpacked to.
   InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {},
-             uint64_t entryBound = wadtools::kDefaultEntryBound);
+             uint64_t entryBound = archive::kDefaultEntryBound);
 
   // Every input in turn; true when every file was examined.
   bool run(const std::vector<InputName>& inputs, const Examination& examination);
@@ -51,10 +51,10 @@ class InputBatch {
   // The one place where a FILE named on the command line is classified and
   // handed to the examination that fits its kind.
   bool examineFile(const std::string& name, const Examination& examination);
-  bool examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
+  bool examineArchive(const std::string& name, std::unique_ptr<platform::ByteSource> file,
                       const Examination& examination);
   bool examineListing(const std::string& name, const Examination& examination);
-  bool examineChoice(const wadtools::WadChoice& choice, const Examination& examination);
+  bool examineChoice(const wad::WadChoice& choice, const Examination& examination);
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
   void complain(std::string_view name, std::string_view reason);
@@ -64,7 +64,7 @@ class InputBatch {
   std::string textFile_;
   std::ostream& err_;
   bool progressWanted_;
-  wadtools::UnpackLimits limits_;
+  archive::UnpackLimits limits_;
   std::unique_ptr<ProgressLine> progress_;
   uint64_t examined_ = 0;
   std::string current_;

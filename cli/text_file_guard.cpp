@@ -1,14 +1,14 @@
 #include "cli/text_file_guard.h"
 
-#include "wadtools/errors.h"
-#include "wadtools/text_file_checks.h"
+#include "platform/errors.h"
+#include "platform/text_file_checks.h"
 
 namespace cli {
 
 std::optional<std::string> textFileProblem(const std::string& path) {
-  wadtools::TextFileRefusal refusal = wadtools::textFileRefusal(path);
-  if (refusal == wadtools::TextFileRefusal::none) return std::nullopt;
-  return wadtools::fileError("open", path, wadtools::refusalReason(refusal)).what();
+  platform::TextFileRefusal refusal = platform::textFileRefusal(path);
+  if (refusal == platform::TextFileRefusal::none) return std::nullopt;
+  return platform::fileError("open", path, platform::refusalReason(refusal)).what();
 }
 
 }  // namespace cli

@@ -4,25 +4,25 @@
 
 #include "census/textmap_census.h"
 #include "pictures/textmap_geometry.h"
-#include "wadtools/lump_name.h"
+#include "wad/lump_name.h"
 
 namespace pictures {
 
 namespace {
 
-using wadtools::DirectoryEntry;
-using wadtools::WadContext;
-using wadtools::WadReader;
+using wad::DirectoryEntry;
+using wad::WadContext;
+using wad::WadReader;
 
 // The lump's bytes that lie in the file; a lump cut short by the file's end is noted.
 std::vector<uint8_t> lumpBytes(WadReader& reader, const DirectoryEntry& entry, MapGeometry& map) {
   std::vector<uint8_t> bytes;
-  wadtools::LumpExtent extent = reader.extentOf(entry);
+  wad::LumpExtent extent = reader.extentOf(entry);
   bytes.reserve(static_cast<size_t>(extent.available));
   reader.forEachChunk(entry, 1,
                       [&](std::span<const uint8_t> chunk) { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); });
   if (extent.truncated) {
-    map.notes.push_back(wadtools::trimmedName(entry.name) + " runs past the end of the file: read as far as it goes");
+    map.notes.push_back(wad::trimmedName(entry.name) + " runs past the end of the file: read as far as it goes");
   }
   return bytes;
 }
@@ -67,7 +67,7 @@ void MapCollector::readTextmap(WadReader& reader, const WadContext& context) {
   }
   finishMap();
   textmap.wadName = context.displayName;
-  textmap.name = wadtools::trimmedName(previousEntry_);
+  textmap.name = wad::trimmedName(previousEntry_);
   textmap.hasLumps = true;
   map_ = std::move(textmap);
 }
@@ -78,12 +78,12 @@ void MapCollector::finishWad() {
   previousEntry_ = {};
 }
 
-wadtools::LumpHandlers MapCollector::handlers() {
-  wadtools::LumpHandlers handlers;
+wad::LumpHandlers MapCollector::handlers() {
+  wad::LumpHandlers handlers;
   // Every name the walk takes for a marker begins a map; one without map
   // lumps (MAPINFO among them) gives nothing.
   handlers.onMapMarker = [this](WadReader&, WadContext& walked) {
-    startMap(walked, wadtools::trimmedName(walked.entry.name));
+    startMap(walked, wad::trimmedName(walked.entry.name));
   };
   handlers.onTextmap = [this](WadReader& r, WadContext& walked) { readTextmap(r, walked); };
   handlers.onThings = [this](WadReader& r, WadContext& walked) {
@@ -102,11 +102,11 @@ wadtools::LumpHandlers MapCollector::handlers() {
   // The walk has no slots for these two: they are taken after their entry,
   // unless their map is not in Hexen format, which the walk does not count.
   handlers.afterEntry = [this](WadReader& r, WadContext& walked) {
-    const wadtools::LumpName& name = walked.entry.name;
+    const wad::LumpName& name = walked.entry.name;
     previousEntry_ = name;
     if (walked.inNotHexenMap) return;
-    if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
-    if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
+    if (wad::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
+    if (wad::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
   };
   handlers.textmapIsHexen = census::textmapIsHexen;
   return handlers;

@@ -39,14 +39,14 @@ double TextmapGeometry::position(double value) {
   return value < 0 ? -kFarthest : kFarthest;
 }
 
-void TextmapGeometry::onThing(const census::TextmapThing& thing) {
+void TextmapGeometry::onThing(const udmf::TextmapThing& thing) {
   // The census counts no thing of such a type, so none is drawn.
   if (thing.type < 0 || thing.type > 0xFFFF) return;
   map_.things.push_back(MapThing{position(thing.x), position(thing.y), static_cast<uint16_t>(thing.type),
                                  census::hexenThingFlags(thing)});
 }
 
-void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
+void TextmapGeometry::onLinedef(const udmf::TextmapLinedef& line) {
   MapLine drawn;
   drawn.v1 = indexOf(line.v1);
   drawn.v2 = indexOf(line.v2);
@@ -57,15 +57,15 @@ void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
   map_.lines.push_back(drawn);
 }
 
-void TextmapGeometry::onSidedef(const census::TextmapSidedef& side) {
+void TextmapGeometry::onSidedef(const udmf::TextmapSidedef& side) {
   map_.sides.push_back(MapSide{indexOf(side.sector)});
 }
 
-void TextmapGeometry::onVertex(const census::TextmapVertex& vertex) {
+void TextmapGeometry::onVertex(const udmf::TextmapVertex& vertex) {
   map_.vertexes.push_back(MapVertex{position(vertex.x), position(vertex.y)});
 }
 
-void TextmapGeometry::onSector(const census::TextmapSector& sector) {
+void TextmapGeometry::onSector(const udmf::TextmapSector& sector) {
   // The low 16 bits, as a binary map's field holds them; the mover test reads the low byte.
   map_.sectors.push_back(MapSector{static_cast<int>(static_cast<uint64_t>(sector.special) & 0xFFFF)});
 }

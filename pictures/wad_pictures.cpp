@@ -7,9 +7,9 @@
 
 #include "census/skill_groups.h"
 #include "pictures/map_picture.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/errors.h"
-#include "wadtools/wad_reader.h"
+#include "text/name_checks.h"
+#include "platform/errors.h"
+#include "wad/wad_reader.h"
 
 namespace pictures {
 
@@ -17,14 +17,14 @@ namespace {
 
 void writeWholeFile(const std::string& path, const std::string& bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw wadtools::fileError("create", path, errno);
+  if (file == nullptr) throw platform::fileError("create", path, errno);
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   int error = errno;
   if (std::fclose(file) != 0 && written) {
     written = false;
     error = errno;
   }
-  if (!written) throw wadtools::fileError("write", path, error);
+  if (!written) throw platform::fileError("write", path, error);
 }
 
 }  // namespace
@@ -36,13 +36,13 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
       collector_(options_, [this](CollectedMap& map) { addMap(map); }) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
-  if (error) throw wadtools::fileError("make", directory_, error.value());
+  if (error) throw platform::fileError("make", directory_, error.value());
 }
 
 WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
   WadPictures result;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
   context.displayName = displayName;
   context.length = reader.open(path);
   if (context.length == 0) {
@@ -105,7 +105,7 @@ void PictureBook::writeIndex() const {
   const std::string path = directory_ + "/index.html";
   const std::string part = path + ".part";
   writeWholeFile(part, indexHtml(options_, entries_));
-  if (std::rename(part.c_str(), path.c_str()) != 0) throw wadtools::fileError("write", path, errno);
+  if (std::rename(part.c_str(), path.c_str()) != 0) throw platform::fileError("write", path, errno);
 }
 
 }  // namespace pictures

@@ -26,7 +26,7 @@ struct WadPictures {
 class PictureBook {
  public:
   // The folder is made when it does not exist; one that cannot be made
-  // throws wadtools::FatalError.
+  // throws platform::FatalError.
   PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options);
   PictureBook(const PictureBook&) = delete;
   PictureBook& operator=(const PictureBook&) = delete;
@@ -34,8 +34,8 @@ class PictureBook {
   // The walk's slots that draw the maps of the WADs walked with them, each
   // under its display name, for a walk of this book's own or chained with
   // the census's. A picture that cannot be written throws
-  // wadtools::FatalError; the pictures written before it stay.
-  wadtools::LumpHandlers handlers() { return collector_.handlers(); }
+  // platform::FatalError; the pictures written before it stay.
+  wad::LumpHandlers handlers() { return collector_.handlers(); }
   // The end of a WAD's walk: its last map is drawn. Returns how many
   // pictures the WAD gave.
   size_t finishWad();

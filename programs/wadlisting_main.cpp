@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "wadtools/listing_writer.h"
+#include "platform/listing_writer.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
   if (folders.empty()) return badCommandLine("name at least one folder");
 
-  bool allRead = wadtools::writeListing(
+  bool allRead = platform::writeListing(
       folders, recursive,
       [](const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); },
       [](const std::string& message) {
