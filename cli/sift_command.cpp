@@ -10,34 +10,34 @@
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "export/export_handlers.h"
-#include "wadtools/report_file.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "platform/report_file.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace cli {
 
 int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   const std::string_view name = commandName(Program::lumpsift);
-  wadtools::ReportFile file;
+  platform::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
   StandardOutputTarget bytes(out, LineEnds::asWritten, ::isatty(STDOUT_FILENO) == 1);
-  wadtools::ReportWriter writer(command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
-                                                       : static_cast<wadtools::ReportTarget&>(file));
+  platform::ReportWriter writer(command.report.empty() ? static_cast<platform::ReportTarget&>(bytes)
+                                                       : static_cast<platform::ReportTarget&>(file));
   InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
-  wadtools::Dialogue dialogue(console);
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  wadtools::LumpHandlers handlers = exporter::exportHandlers(dialogue, writer, command.report);
+  console::Dialogue dialogue(console);
+  wad::WadReader reader;
+  wad::WadContext context;
+  wad::LumpHandlers handlers = exporter::exportHandlers(dialogue, writer, command.report);
   Examination examination;
-  examination.wad = [&](const wadtools::WadChoice& choice) {
-    return wadtools::walkWad(dialogue, reader, context, choice, handlers);
+  examination.wad = [&](const wad::WadChoice& choice) {
+    return console::walkWad(dialogue, reader, context, choice, handlers);
   };
   // An archive's MAPINFO text is copied as a MAPINFO lump is. It comes
   // unpacked and checked whole, so a damaged one writes nothing, even to
   // standard output, where nothing could be taken back.
-  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
-    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
+    console::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
   if (!command.report.empty()) {
     if (std::optional<std::string> problem = textFileProblem(file, command)) {

@@ -12,9 +12,9 @@
 
 #include "census/skill_groups.h"
 #include "pictures/map_picture.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/errors.h"
-#include "wadtools/wad_reader.h"
+#include "text/name_checks.h"
+#include "platform/errors.h"
+#include "wad/wad_reader.h"
 #include "writing/whole_file.h"
 
 namespace pictures {
@@ -30,9 +30,9 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
   requireDrawing(format_);
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
-  if (error) throw wadtools::fileError("make", directory_, error.value());
+  if (error) throw platform::fileError("make", directory_, error.value());
   folder_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_ < 0) throw wadtools::fileError("make", directory_, errno);
+  if (folder_ < 0) throw platform::fileError("make", directory_, errno);
   struct stat info {};
   ::fstat(folder_, &info);
   folderId_ = writing::fileIdOf(info);
@@ -40,7 +40,7 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
   if (::flock(folder_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     if (!busy || !busy(directory_)) {
       ::close(folder_);
-      throw wadtools::fileError("write", directory_, "IN USE BY ANOTHER RUN");
+      throw platform::fileError("write", directory_, "IN USE BY ANOTHER RUN");
     }
     while (::flock(folder_, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -55,8 +55,8 @@ PictureBook::~PictureBook() {
 
 WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
   WadPictures result;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
   context.displayName = displayName;
   context.length = reader.open(path);
   if (context.length == 0) {
@@ -101,11 +101,11 @@ void PictureBook::addMap(const CollectedMap& map) {
     } catch (const std::exception& error) {
       // One picture lost, not the batch.
       if (!warn_) throw;
-      warn_(wadtools::fileError("write", path, error.what()).what());
+      warn_(platform::fileError("write", path, error.what()).what());
       continue;
     }
     if (int error = writing::replaceWholeFile(folder_, entry.fileName, bytes); error != 0) {
-      throw wadtools::fileError("write", path, error);
+      throw platform::fileError("write", path, error);
     }
     entry.wadName = wadName;
     entry.mapName = mapName;
@@ -159,7 +159,7 @@ void PictureBook::writeIndex() const { writePage("index.html", indexHtml(options
 void PictureBook::writePage(const std::string& fileName, const std::string& bytes) const {
   // Written beside and renamed, so a reader never meets half a page.
   if (int error = writing::replaceWholeFile(folder_, fileName, bytes); error != 0) {
-    throw wadtools::fileError("write", directory_ + "/" + fileName, error);
+    throw platform::fileError("write", directory_ + "/" + fileName, error);
   }
 }
 
