@@ -40,7 +40,9 @@ const ProgramTexts& textsOf(Program program) {
       "--entry-limit 2G; with one class, the own class is that class.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
-      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
+      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
+      "  mapcensus -s 3 --compare old/MYMAPS.WAD MYMAPS.WAD\n"
+      "  git config diff.hexen.textconv \"mapcensus --textconv\"",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
       "player mode, classes, own class and skill levels; it shows the census of\n"
@@ -93,7 +95,10 @@ constexpr std::string_view kExitText =
     "the text file cannot be written; 2 a bad command line.";
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
-    "the text file or the pictures' folder cannot be written; 2 a bad command line.";
+    "the text file or the pictures' folder cannot be written; 2 a bad command line.\n"
+    "With --compare: 0 nothing differs; 1 something differs; 2 a bad command line,\n"
+    "or OLD or NEW missing or damaged. --textconv ends with 0, a damaged FILE\n"
+    "written as the line DAMAGED: REASON.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -167,6 +172,8 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
+  std::vector<std::string> compare;
+  std::string textconv;
   std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
   bool quiet = false;
   bool version = false;
@@ -226,6 +233,37 @@ void judgePictures(const Typed& typed, const CLI::App& app, CommandLine& command
   // The report is a file of its own; a folder of the same name would take its place.
   if (typed.pictures == command.report) refuse("--pictures", typed.pictures, "a folder other than the report file");
   command.pictures = typed.pictures;
+}
+
+// --compare OLD NEW and --textconv FILE name their own files; false when
+// neither is given.
+bool judgeRevisions(const Typed& typed, const CLI::App& app, const std::vector<std::string>& listings,
+                    CommandLine& command) {
+  const bool comparing = app.count("--compare") > 0;
+  const bool textconv = app.count("--textconv") > 0;
+  if (!comparing && !textconv) return false;
+  if (comparing && textconv) throw Refusal{"--compare and --textconv: one or the other (try --help)"};
+  const std::string option = comparing ? "--compare" : "--textconv";
+  if (!typed.files.empty()) refuse("FILE", typed.files.front(), "nothing with " + option + ", which names its files");
+  if (!listings.empty()) refuse("--listing", listings.front(), "nothing with " + option + ", which names its files");
+  if (app.count("--report") > 0) refuse("--report", typed.report, "nothing with " + option);
+  if (app.count("--pictures") > 0) refuse("--pictures", typed.pictures, "nothing with " + option);
+  const char* const wadOrArchive = "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case";
+  if (textconv) {
+    // Its facts are for every mode, class and skill, written one way.
+    for (const char* fixed : {"--mode", "--classes", "--own", "--skill", "--format", "--quiet"}) {
+      if (app.count(fixed) > 0) throw Refusal{std::string(fixed) + ": not with --textconv (try --help)"};
+    }
+    if (inputKindOf(typed.textconv) == InputKind::unknown) refuse("--textconv", typed.textconv, wadOrArchive);
+    command.textconv = typed.textconv;
+    return true;
+  }
+  if (typed.compare.size() != 2) throw Refusal{"--compare: takes two files, OLD and NEW (try --help)"};
+  for (const std::string& name : typed.compare) {
+    if (inputKindOf(name) == InputKind::unknown) refuse("--compare", name, wadOrArchive);
+  }
+  command.compare = typed.compare;
+  return true;
 }
 
 // FILEs and listings in the order given: CLI11 records each value's option.
@@ -293,6 +331,10 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
     single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
+    app.add_option("--compare", typed.compare, "What changed from OLD to NEW, in place of FILEs")
+        ->type_name("OLD NEW")
+        ->expected(2);
+    single("--textconv", typed.textconv, "FILE's census one fact a line, for git diff", "FILE");
   }
   if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
@@ -343,6 +385,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.entryLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    if (census && judgeRevisions(typed, app, listings, command)) return {std::move(command), 0};
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

@@ -38,6 +38,10 @@ struct CommandLine {
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = archive::kDefaultEntryBound;
+  // --compare OLD NEW: the two revisions compared, in place of FILEs; empty for none.
+  std::vector<std::string> compare;
+  // --textconv FILE: the file whose census facts are written; empty for none.
+  std::string textconv;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -8,7 +8,7 @@ import sys
 
 # From the bottom up, as docs/design.md lists them.
 LAYERS = ['text', 'platform', 'wad', 'archive', 'console', 'udmf', 'census', 'rendering', 'viewer', 'export',
-          'pictures', 'cli', 'programs']
+          'pictures', 'compare', 'cli', 'programs']
 OUTSIDE = {'tests', 'fuzz', 'bench', 'tools', 'build', 'man', 'docs', 'samples', 'cmake', 'completions'}
 MOST_FILES = 30
 

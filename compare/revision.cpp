@@ -1,0 +1,92 @@
+#include "compare/revision.h"
+
+#include <map>
+#include <utility>
+
+namespace compare {
+
+namespace {
+
+std::vector<ThingPlace> thingPlaces(const pictures::MapGeometry& geometry) {
+  std::vector<ThingPlace> places;
+  places.reserve(geometry.things.size());
+  for (const pictures::MapThing& thing : geometry.things) {
+    places.push_back({thing.x, thing.y, thing.type, static_cast<uint16_t>(thing.flags & kPresenceFlags)});
+  }
+  return places;
+}
+
+// A line whose corners name no vertex has no place to be matched by: left out.
+std::vector<LinePlace> linePlaces(const pictures::MapGeometry& geometry) {
+  std::vector<LinePlace> places;
+  places.reserve(geometry.lines.size());
+  for (const pictures::MapLine& line : geometry.lines) {
+    pictures::MapVertex a, b;
+    if (!pictures::lineEnds(geometry, line, a, b)) continue;
+    places.push_back({a.x, a.y, b.x, b.y, line.flags, line.special, line.args});
+  }
+  return places;
+}
+
+}  // namespace
+
+RevisionCollector::RevisionCollector(const census::ExaminationOptions& options)
+    : options_(options), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
+
+wad::LumpHandlers RevisionCollector::handlers(wad::LumpHandlers censusHandlers) {
+  // The collector first: it hands on a map before the census opens the next
+  // section, so the sections recorded so far tell which one the map is.
+  return wad::chainHandlers(collector_.handlers(), std::move(censusHandlers));
+}
+
+void RevisionCollector::collected(pictures::CollectedMap& map) {
+  const size_t sections = recorder_.wad().maps.size();
+  // Map lumps with no things section of their own are no section of the census.
+  if (sections <= sectionsTaken_) return;
+  sectionsTaken_ = sections;
+  mapSections_.push_back(sections - 1);
+  maps_.push_back(std::move(map));
+}
+
+void RevisionCollector::startWad(const std::string& wad, const std::string& path, const std::string& displayName,
+                                 bool archiveMapInfo) {
+  wad_ = wad;
+  recorder_.startWad(path, displayName, options_);
+  if (archiveMapInfo) recorder_.mapinfo();
+  maps_.clear();
+  mapSections_.clear();
+  sectionsTaken_ = 0;
+}
+
+void RevisionCollector::dropWad() {
+  collector_.finishWad();
+  maps_.clear();
+  mapSections_.clear();
+}
+
+void RevisionCollector::finishWad() {
+  collector_.finishWad();
+  const census::WadCensus& wad = recorder_.wad();
+  std::vector<const pictures::CollectedMap*> byIndex(wad.maps.size(), nullptr);
+  for (size_t i = 0; i < maps_.size(); ++i) byIndex[mapSections_[i]] = &maps_[i];
+  std::map<std::string, int> underMarker;
+  for (size_t i = 0; i < wad.maps.size(); ++i) {
+    SectionFacts facts;
+    facts.wad = wad_;
+    const pictures::CollectedMap* map = byIndex[i];
+    facts.marker = map ? map->name : census::mapLabel(wad.maps[i].marker);
+    facts.section = ++underMarker[facts.marker];
+    facts.options = options_;
+    facts.census = wad.maps[i];
+    facts.wadHasMapinfo = wad.hasMapinfo;
+    if (map) {
+      facts.things = thingPlaces(map->geometry);
+      facts.lines = linePlaces(map->geometry);
+    }
+    revision_.sections.push_back(std::move(facts));
+  }
+  maps_.clear();
+  mapSections_.clear();
+}
+
+}  // namespace compare

@@ -1,0 +1,140 @@
+#include "compare/revision_diff.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "census/skill_groups.h"
+
+namespace compare {
+
+namespace {
+
+using SectionKey = std::tuple<std::string, std::string, int>;
+
+SectionKey keyOf(const SectionFacts& facts, bool byWad) {
+  return {byWad ? facts.wad : std::string(), facts.marker, facts.section};
+}
+
+uint32_t thingsMissingFrom(std::vector<ThingPlace> these, std::vector<ThingPlace> others) {
+  std::sort(these.begin(), these.end());
+  std::sort(others.begin(), others.end());
+  std::vector<ThingPlace> missing;
+  std::set_difference(these.begin(), these.end(), others.begin(), others.end(), std::back_inserter(missing));
+  return static_cast<uint32_t>(missing.size());
+}
+
+using Corners = std::tuple<double, double, double, double>;
+
+std::map<Corners, std::vector<const LinePlace*>> linesByCorners(const std::vector<LinePlace>& lines) {
+  std::map<Corners, std::vector<const LinePlace*>> byCorners;
+  for (const LinePlace& line : lines) byCorners[{line.x1, line.y1, line.x2, line.y2}].push_back(&line);
+  return byCorners;
+}
+
+bool sameLine(const LinePlace& a, const LinePlace& b) {
+  return a.special == b.special && a.args == b.args && a.flags == b.flags;
+}
+
+Change sectionChange(ChangeKind kind, const SectionFacts& facts) {
+  Change change;
+  change.kind = kind;
+  change.wad = facts.wad;
+  change.marker = facts.marker;
+  change.section = facts.section;
+  return change;
+}
+
+void compareSections(const SectionFacts& before, const SectionFacts& after, std::vector<Change>& changes) {
+  census::SkillGroups chosen = census::SkillGroups::chosenBy(after.options.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (!chosen.has(group)) continue;
+    for (const GroupRow& row : groupRows()) {
+      Value old = row.value(before, group), now = row.value(after, group);
+      if (old == now) continue;
+      Change change = sectionChange(ChangeKind::change, after);
+      change.group = group;
+      change.field = row.field;
+      change.label = row.label;
+      change.before = std::move(old);
+      change.after = std::move(now);
+      changes.push_back(std::move(change));
+    }
+  }
+  for (const SectionRow& row : sectionRows()) {
+    Value old = row.value(before), now = row.value(after);
+    if (old == now) continue;
+    Change change = sectionChange(ChangeKind::change, after);
+    change.field = row.field;
+    change.label = row.label;
+    change.before = std::move(old);
+    change.after = std::move(now);
+    changes.push_back(std::move(change));
+  }
+  LayoutDifference layout = layoutDifference(before, after);
+  if (layout.any()) {
+    Change change = sectionChange(ChangeKind::layout, after);
+    change.thingsAdded = layout.thingsAdded;
+    change.thingsRemoved = layout.thingsRemoved;
+    change.linesChanged = layout.linesChanged;
+    changes.push_back(std::move(change));
+  }
+}
+
+}  // namespace
+
+LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts& after) {
+  LayoutDifference difference;
+  difference.thingsAdded = thingsMissingFrom(after.things, before.things);
+  difference.thingsRemoved = thingsMissingFrom(before.things, after.things);
+  // Lines between the same corners are paired in their order in the lump.
+  auto old = linesByCorners(before.lines);
+  auto now = linesByCorners(after.lines);
+  for (const auto& [corners, lines] : now) {
+    auto found = old.find(corners);
+    const size_t paired = found == old.end() ? 0 : std::min(lines.size(), found->second.size());
+    for (size_t i = 0; i < paired; ++i) difference.linesChanged += !sameLine(*lines[i], *found->second[i]);
+    difference.linesChanged += static_cast<uint32_t>(lines.size() - paired);
+  }
+  for (const auto& [corners, lines] : old) {
+    auto found = now.find(corners);
+    const size_t kept = found == now.end() ? 0 : std::min(lines.size(), found->second.size());
+    difference.linesChanged += static_cast<uint32_t>(lines.size() - kept);
+  }
+  return difference;
+}
+
+std::vector<Change> compareRevisions(const Revision& before, const Revision& after) {
+  const bool byWad = !(before.singleWad && after.singleWad);
+  std::map<SectionKey, size_t> oldIndex;
+  for (size_t i = 0; i < before.sections.size(); ++i) oldIndex.emplace(keyOf(before.sections[i], byWad), i);
+  std::vector<bool> matched(before.sections.size(), false);
+  std::vector<Change> changes;
+  size_t nextRemoved = 0;
+  // OLD's unmatched sections up to `end`, as removed.
+  auto removedUpTo = [&](size_t end) {
+    for (; nextRemoved < end; ++nextRemoved) {
+      if (!matched[nextRemoved]) changes.push_back(sectionChange(ChangeKind::removed, before.sections[nextRemoved]));
+    }
+  };
+  std::vector<std::optional<size_t>> partner(after.sections.size());
+  for (size_t i = 0; i < after.sections.size(); ++i) {
+    auto found = oldIndex.find(keyOf(after.sections[i], byWad));
+    if (found == oldIndex.end() || matched[found->second]) continue;
+    partner[i] = found->second;
+    matched[found->second] = true;
+  }
+  for (size_t i = 0; i < after.sections.size(); ++i) {
+    if (!partner[i]) {
+      changes.push_back(sectionChange(ChangeKind::added, after.sections[i]));
+      continue;
+    }
+    // A removed section is told where it stood: before the next one that stayed.
+    removedUpTo(*partner[i]);
+    compareSections(before.sections[*partner[i]], after.sections[i], changes);
+  }
+  removedUpTo(before.sections.size());
+  return changes;
+}
+
+}  // namespace compare
