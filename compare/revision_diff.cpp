@@ -108,32 +108,43 @@ std::vector<Change> compareRevisions(const Revision& before, const Revision& aft
   const bool byWad = !(before.singleWad && after.singleWad);
   std::map<SectionKey, size_t> oldIndex;
   for (size_t i = 0; i < before.sections.size(); ++i) oldIndex.emplace(keyOf(before.sections[i], byWad), i);
-  std::vector<bool> matched(before.sections.size(), false);
-  std::vector<Change> changes;
-  size_t nextRemoved = 0;
-  // OLD's unmatched sections up to `end`, as removed.
-  auto removedUpTo = [&](size_t end) {
-    for (; nextRemoved < end; ++nextRemoved) {
-      if (!matched[nextRemoved]) changes.push_back(sectionChange(ChangeKind::removed, before.sections[nextRemoved]));
-    }
-  };
-  std::vector<std::optional<size_t>> partner(after.sections.size());
+  // NEW's partner of each OLD section, when it has one.
+  std::vector<std::optional<size_t>> partner(before.sections.size());
+  std::vector<bool> added(after.sections.size(), true);
   for (size_t i = 0; i < after.sections.size(); ++i) {
     auto found = oldIndex.find(keyOf(after.sections[i], byWad));
-    if (found == oldIndex.end() || matched[found->second]) continue;
-    partner[i] = found->second;
-    matched[found->second] = true;
+    if (found == oldIndex.end() || partner[found->second]) continue;
+    partner[found->second] = i;
+    added[i] = false;
   }
-  for (size_t i = 0; i < after.sections.size(); ++i) {
-    if (!partner[i]) {
-      changes.push_back(sectionChange(ChangeKind::added, after.sections[i]));
-      continue;
+  std::vector<std::optional<size_t>> oldOf(after.sections.size());
+  for (size_t j = 0; j < partner.size(); ++j) {
+    if (partner[j]) oldOf[*partner[j]] = j;
+  }
+  // A removed section is told where it stood: after the partner of the last
+  // section before it in OLD that stayed, or first.
+  std::vector<std::vector<size_t>> removedAfter(after.sections.size() + 1);
+  std::optional<size_t> anchor;
+  for (size_t j = 0; j < partner.size(); ++j) {
+    if (partner[j]) {
+      anchor = *partner[j];
+    } else {
+      removedAfter[anchor ? *anchor + 1 : 0].push_back(j);
     }
-    // A removed section is told where it stood: before the next one that stayed.
-    removedUpTo(*partner[i]);
-    compareSections(before.sections[*partner[i]], after.sections[i], changes);
   }
-  removedUpTo(before.sections.size());
+  std::vector<Change> changes;
+  auto removed = [&](size_t place) {
+    for (size_t j : removedAfter[place]) changes.push_back(sectionChange(ChangeKind::removed, before.sections[j]));
+  };
+  removed(0);
+  for (size_t i = 0; i < after.sections.size(); ++i) {
+    if (added[i]) {
+      changes.push_back(sectionChange(ChangeKind::added, after.sections[i]));
+    } else {
+      compareSections(before.sections[*oldOf[i]], after.sections[i], changes);
+    }
+    removed(i + 1);
+  }
   return changes;
 }
 
