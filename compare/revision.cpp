@@ -1,5 +1,6 @@
 #include "compare/revision.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -36,7 +37,15 @@ RevisionCollector::RevisionCollector(const census::ExaminationOptions& options)
 wad::LumpHandlers RevisionCollector::handlers(wad::LumpHandlers censusHandlers) {
   // The collector first: it hands on a map before the census opens the next
   // section, so the sections recorded so far tell which one the map is.
-  return wad::chainHandlers(collector_.handlers(), std::move(censusHandlers));
+  wad::LumpHandlers before, after;
+  before.beforeEntry = [this](wad::WadReader&, wad::WadContext&) { sectionsBeforeEntry_ = recorder_.wad().maps.size(); };
+  // A TEXTMAP that was no Hexen map opened no section.
+  after.onTextmap = [this](wad::WadReader&, wad::WadContext&) {
+    if (recorder_.wad().maps.size() > sectionsBeforeEntry_) textmapSections_.push_back(sectionsBeforeEntry_);
+  };
+  return wad::chainHandlers(
+      wad::chainHandlers(std::move(before), wad::chainHandlers(collector_.handlers(), std::move(censusHandlers))),
+      std::move(after));
 }
 
 void RevisionCollector::collected(pictures::CollectedMap& map) {
@@ -55,6 +64,7 @@ void RevisionCollector::startWad(const std::string& wad, const std::string& path
   if (archiveMapInfo) recorder_.mapinfo();
   maps_.clear();
   mapSections_.clear();
+  textmapSections_.clear();
   sectionsTaken_ = 0;
 }
 
@@ -79,6 +89,7 @@ void RevisionCollector::finishWad() {
     facts.options = options_;
     facts.census = wad.maps[i];
     facts.wadHasMapinfo = wad.hasMapinfo;
+    facts.textmap = std::find(textmapSections_.begin(), textmapSections_.end(), i) != textmapSections_.end();
     if (map) {
       facts.things = thingPlaces(map->geometry);
       facts.lines = linePlaces(map->geometry);

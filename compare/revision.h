@@ -40,6 +40,8 @@ struct SectionFacts {
   census::ExaminationOptions options;
   census::MapCensus census;
   bool wadHasMapinfo = false;
+  // From a TEXTMAP, whose lines give here only their special and fourth argument.
+  bool textmap = false;
   std::vector<ThingPlace> things;
   std::vector<LinePlace> lines;
 };
@@ -90,6 +92,9 @@ class RevisionCollector {
   std::vector<pictures::CollectedMap> maps_;
   std::vector<size_t> mapSections_;
   size_t sectionsTaken_ = 0;
+  // The sections an entry found before it, and the sections a TEXTMAP opened.
+  size_t sectionsBeforeEntry_ = 0;
+  std::vector<size_t> textmapSections_;
 };
 
 }  // namespace compare

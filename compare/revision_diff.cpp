@@ -32,7 +32,10 @@ std::map<Corners, std::vector<const LinePlace*>> linesByCorners(const std::vecto
   return byCorners;
 }
 
-bool sameLine(const LinePlace& a, const LinePlace& b) {
+// A TEXTMAP's line gives here only its special and fourth argument (a locked
+// door's key), so a map in that form, on either side, is judged by those.
+bool sameLine(const LinePlace& a, const LinePlace& b, bool textmap) {
+  if (textmap) return a.special == b.special && a.args[3] == b.args[3];
   return a.special == b.special && a.args == b.args && a.flags == b.flags;
 }
 
@@ -87,13 +90,14 @@ LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts
   LayoutDifference difference;
   difference.thingsAdded = thingsMissingFrom(after.things, before.things);
   difference.thingsRemoved = thingsMissingFrom(before.things, after.things);
+  const bool textmap = before.textmap || after.textmap;
   // Lines between the same corners are paired in their order in the lump.
   auto old = linesByCorners(before.lines);
   auto now = linesByCorners(after.lines);
   for (const auto& [corners, lines] : now) {
     auto found = old.find(corners);
     const size_t paired = found == old.end() ? 0 : std::min(lines.size(), found->second.size());
-    for (size_t i = 0; i < paired; ++i) difference.linesChanged += !sameLine(*lines[i], *found->second[i]);
+    for (size_t i = 0; i < paired; ++i) difference.linesChanged += !sameLine(*lines[i], *found->second[i], textmap);
     difference.linesChanged += static_cast<uint32_t>(lines.size() - paired);
   }
   for (const auto& [corners, lines] : old) {

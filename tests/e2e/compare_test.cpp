@@ -10,6 +10,7 @@
 
 #include "tests/support/e2e_names.h"
 #include "tests/support/map_records.h"
+#include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 
 namespace {
@@ -45,8 +46,9 @@ Linedef between(uint16_t v1, uint16_t v2, Linedef record = line(0)) {
 // goes and a flask comes; a locked door's key and a line's special change.
 // MAP02 goes, MAP04 comes; MAP03's second THINGS lump gains a vial.
 // `ambush`: the first ettin waits in ambush, with a tid and facing another
-// way, which changes nothing a player meets.
-std::string revision(bool newer, bool ambush = false) {
+// way, which changes nothing a player meets. `secondThings`: MAP03 has its
+// second THINGS lump.
+std::string revision(bool newer, bool ambush = false, bool secondThings = true) {
   Thing waiting = at(kEttin, 0, 0, ambush ? kEverywhere | 0x0008 : kEverywhere);
   if (ambush) waiting.tid = 7, waiting.angle = 90;
   std::vector<Thing> map01 = {at(kStart, 0, -64), waiting, at(kEttin, newer ? 128 : 64, 0),
@@ -60,7 +62,7 @@ std::string revision(bool newer, bool ambush = false) {
   wad.addMap("MAP01", map01, lines01, {sector(0)});
   if (!newer) wad.addMap("MAP02", {at(kEttin, 0, 0)}, {between(0, 1)}, {sector(0)});
   wad.addMap("MAP03", {at(kEttin, 0, 0)}, {between(0, 1)}, {sector(0)});
-  wad.add("THINGS", wadbuilder::thingsLump(vials));
+  if (secondThings) wad.add("THINGS", wadbuilder::thingsLump(vials));
   if (newer) wad.addMap("MAP04", {at(kEttin, 0, 0)}, {between(0, 1)}, {sector(0)});
   return wad.bytes();
 }
@@ -205,6 +207,21 @@ TEST_F(CompareTest, ArchivesAreMatchedByTheWadsPathInside) {
   RunResult mixed = run({"--compare", "OLD.WAD", "one.zip"});
   EXPECT_EQ(mixed.out, "0 MAPS CHANGED, 0 ADDED, 0 REMOVED\n");
   EXPECT_EQ(mixed.status, 0);
+}
+
+// A TEXTMAP's lines give their special and key alone: the same map in either
+// form is the same, and its changes are the same in UDMF form.
+TEST_F(CompareTest, MapsInUdmfFormAreComparedAsTheirBinaryForm) {
+  writeFile(dir.file("OLDB.WAD"), revision(false, false, false));
+  writeFile(dir.file("OLDU.WAD"), wadbuilder::udmfWadOf(revision(false, false, false)));
+  writeFile(dir.file("NEWU.WAD"), wadbuilder::udmfWadOf(revision(true, false, false)));
+  RunResult same = run({"--compare", "OLDB.WAD", "OLDU.WAD"});
+  EXPECT_EQ(same.out, "0 MAPS CHANGED, 0 ADDED, 0 REMOVED\n");
+  EXPECT_EQ(same.status, 0);
+  RunResult changed = run({"--compare", "OLDU.WAD", "NEWU.WAD"});
+  EXPECT_EQ(changed.out, kChangesText.substr(0, kChangesText.find("MAP03")) +
+                             "MAP04: ADDED\n1 MAPS CHANGED, 1 ADDED, 1 REMOVED\n");
+  EXPECT_EQ(changed.status, 1);
 }
 
 TEST_F(CompareTest, TextconvWritesTheFactsWithoutTheFilesName) {
