@@ -333,7 +333,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
     app.add_option("--compare", typed.compare, "What changed from OLD to NEW, in place of FILEs")
         ->type_name("OLD NEW")
-        ->expected(2)
+        ->expected(1, 2)
         ->allow_extra_args(false);
     single("--textconv", typed.textconv, "FILE's census one fact a line, for git diff", "FILE");
   }

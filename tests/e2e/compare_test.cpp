@@ -171,7 +171,7 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
       {{"--compare", "OLD.WAD", "newer.wad", "-q"}, 1, "", ""},
       {{"--compare", "OLD.WAD", "MISSING.WAD"}, 2, "", kName + ": MISSING.WAD: MISSPELLED OR MISSING FILE\n"},
       {{"--compare", "BROKEN.WAD", "OLD.WAD"}, 2, "", kName + ": BROKEN.WAD: DAMAGED FILE -- TOO SHORT FOR A WAD HEADER\n"},
-      {{"--compare", "OLD.WAD"}, 2, "", kName + ": --compare: At least 2 required but received 1 (try --help)\n"},
+      {{"--compare", "OLD.WAD"}, 2, "", kName + ": --compare: takes two files, OLD and NEW (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.txt"}, 2, "",
        kName + ": --compare \"newer.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in "
                "any case\n"},
