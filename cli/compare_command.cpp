@@ -93,7 +93,7 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
 int runTextconvCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool) {
   std::vector<compare::Revision> revisions;
   for (const compare::FactMode& mode : compare::factModes()) {
-    compare::RevisionCollector collector(mode.options);
+    compare::RevisionCollector collector(mode.options, false);
     // The warnings of a lump cut short would come once per mode: the facts stand as read.
     std::ostringstream complaints;
     std::string fault;

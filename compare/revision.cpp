@@ -31,8 +31,8 @@ std::vector<LinePlace> linePlaces(const pictures::MapGeometry& geometry) {
 
 }  // namespace
 
-RevisionCollector::RevisionCollector(const census::ExaminationOptions& options)
-    : options_(options), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
+RevisionCollector::RevisionCollector(const census::ExaminationOptions& options, bool layout)
+    : options_(options), layout_(layout), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
 
 wad::LumpHandlers RevisionCollector::handlers(wad::LumpHandlers censusHandlers) {
   // The collector first: it hands on a map before the census opens the next
@@ -90,7 +90,7 @@ void RevisionCollector::finishWad() {
     facts.census = wad.maps[i];
     facts.wadHasMapinfo = wad.hasMapinfo;
     facts.textmap = std::find(textmapSections_.begin(), textmapSections_.end(), i) != textmapSections_.end();
-    if (map) {
+    if (map && layout_) {
       facts.things = thingPlaces(map->geometry);
       facts.lines = linePlaces(map->geometry);
     }

@@ -60,7 +60,8 @@ inline constexpr uint16_t kPresenceFlags = 0x07E7;
 // collector for the things and lines.
 class RevisionCollector {
  public:
-  explicit RevisionCollector(const census::ExaminationOptions& options);
+  // `layout`: the things and lines are kept too, for a comparison.
+  explicit RevisionCollector(const census::ExaminationOptions& options, bool layout = true);
   RevisionCollector(const RevisionCollector&) = delete;
   RevisionCollector& operator=(const RevisionCollector&) = delete;
 
@@ -84,6 +85,7 @@ class RevisionCollector {
   void collected(pictures::CollectedMap& map);
 
   census::ExaminationOptions options_;
+  bool layout_;
   census::CensusRecorder recorder_;
   pictures::MapCollector collector_;
   Revision revision_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "census/skill_groups.h"
 
@@ -26,10 +27,16 @@ uint32_t thingsMissingFrom(std::vector<ThingPlace> these, std::vector<ThingPlace
 
 using Corners = std::tuple<double, double, double, double>;
 
-std::map<Corners, std::vector<const LinePlace*>> linesByCorners(const std::vector<LinePlace>& lines) {
-  std::map<Corners, std::vector<const LinePlace*>> byCorners;
-  for (const LinePlace& line : lines) byCorners[{line.x1, line.y1, line.x2, line.y2}].push_back(&line);
-  return byCorners;
+Corners cornersOf(const LinePlace& line) { return {line.x1, line.y1, line.x2, line.y2}; }
+
+// The lines by their corners, those between the same corners in lump order.
+std::vector<const LinePlace*> linesByCorners(const std::vector<LinePlace>& lines) {
+  std::vector<const LinePlace*> sorted;
+  sorted.reserve(lines.size());
+  for (const LinePlace& line : lines) sorted.push_back(&line);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const LinePlace* a, const LinePlace* b) { return cornersOf(*a) < cornersOf(*b); });
+  return sorted;
 }
 
 // A TEXTMAP's line gives here only its special and fourth argument (a locked
@@ -91,20 +98,21 @@ LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts
   difference.thingsAdded = thingsMissingFrom(after.things, before.things);
   difference.thingsRemoved = thingsMissingFrom(before.things, after.things);
   const bool textmap = before.textmap || after.textmap;
-  // Lines between the same corners are paired in their order in the lump.
-  auto old = linesByCorners(before.lines);
-  auto now = linesByCorners(after.lines);
-  for (const auto& [corners, lines] : now) {
-    auto found = old.find(corners);
-    const size_t paired = found == old.end() ? 0 : std::min(lines.size(), found->second.size());
-    for (size_t i = 0; i < paired; ++i) difference.linesChanged += !sameLine(*lines[i], *found->second[i], textmap);
-    difference.linesChanged += static_cast<uint32_t>(lines.size() - paired);
+  // Lines between the same corners are paired in their order in the lump;
+  // one left without a partner was added or removed.
+  std::vector<const LinePlace*> old = linesByCorners(before.lines), now = linesByCorners(after.lines);
+  size_t i = 0, j = 0;
+  while (i < old.size() && j < now.size()) {
+    const Corners a = cornersOf(*old[i]), b = cornersOf(*now[j]);
+    if (a < b) {
+      ++difference.linesChanged, ++i;
+    } else if (b < a) {
+      ++difference.linesChanged, ++j;
+    } else {
+      difference.linesChanged += !sameLine(*old[i++], *now[j++], textmap);
+    }
   }
-  for (const auto& [corners, lines] : old) {
-    auto found = now.find(corners);
-    const size_t kept = found == now.end() ? 0 : std::min(lines.size(), found->second.size());
-    difference.linesChanged += static_cast<uint32_t>(lines.size() - kept);
-  }
+  difference.linesChanged += static_cast<uint32_t>((old.size() - i) + (now.size() - j));
   return difference;
 }
 
