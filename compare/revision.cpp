@@ -53,8 +53,13 @@ void RevisionCollector::collected(pictures::CollectedMap& map) {
   // Map lumps with no things section of their own are no section of the census.
   if (sections <= sectionsTaken_) return;
   sectionsTaken_ = sections;
-  mapSections_.push_back(sections - 1);
-  maps_.push_back(std::move(map));
+  // Only what is compared is kept: a map's whole geometry may be large.
+  Collected kept{sections - 1, std::move(map.name), {}, {}};
+  if (layout_) {
+    kept.things = thingPlaces(map.geometry);
+    kept.lines = linePlaces(map.geometry);
+  }
+  maps_.push_back(std::move(kept));
 }
 
 void RevisionCollector::startWad(const std::string& wad, const std::string& path, const std::string& displayName,
@@ -63,7 +68,6 @@ void RevisionCollector::startWad(const std::string& wad, const std::string& path
   recorder_.startWad(path, displayName, options_);
   if (archiveMapInfo) recorder_.mapinfo();
   maps_.clear();
-  mapSections_.clear();
   textmapSections_.clear();
   sectionsTaken_ = 0;
 }
@@ -71,33 +75,31 @@ void RevisionCollector::startWad(const std::string& wad, const std::string& path
 void RevisionCollector::dropWad() {
   collector_.finishWad();
   maps_.clear();
-  mapSections_.clear();
 }
 
 void RevisionCollector::finishWad() {
   collector_.finishWad();
   const census::WadCensus& wad = recorder_.wad();
-  std::vector<const pictures::CollectedMap*> byIndex(wad.maps.size(), nullptr);
-  for (size_t i = 0; i < maps_.size(); ++i) byIndex[mapSections_[i]] = &maps_[i];
+  std::vector<Collected*> byIndex(wad.maps.size(), nullptr);
+  for (Collected& map : maps_) byIndex[map.section] = &map;
   std::map<std::string, int> underMarker;
   for (size_t i = 0; i < wad.maps.size(); ++i) {
     SectionFacts facts;
     facts.wad = wad_;
-    const pictures::CollectedMap* map = byIndex[i];
+    Collected* map = byIndex[i];
     facts.marker = map ? map->name : census::mapLabel(wad.maps[i].marker);
     facts.section = ++underMarker[facts.marker];
     facts.options = options_;
     facts.census = wad.maps[i];
     facts.wadHasMapinfo = wad.hasMapinfo;
     facts.textmap = std::find(textmapSections_.begin(), textmapSections_.end(), i) != textmapSections_.end();
-    if (map && layout_) {
-      facts.things = thingPlaces(map->geometry);
-      facts.lines = linePlaces(map->geometry);
+    if (map) {
+      facts.things = std::move(map->things);
+      facts.lines = std::move(map->lines);
     }
     revision_.sections.push_back(std::move(facts));
   }
   maps_.clear();
-  mapSections_.clear();
 }
 
 }  // namespace compare

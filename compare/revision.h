@@ -90,9 +90,14 @@ class RevisionCollector {
   pictures::MapCollector collector_;
   Revision revision_;
   std::string wad_;
-  // The collector's maps by the census section they belong to.
-  std::vector<pictures::CollectedMap> maps_;
-  std::vector<size_t> mapSections_;
+  // What the collector's maps hold here, by the census section they belong to.
+  struct Collected {
+    size_t section = 0;
+    std::string name;
+    std::vector<ThingPlace> things;
+    std::vector<LinePlace> lines;
+  };
+  std::vector<Collected> maps_;
   size_t sectionsTaken_ = 0;
   // The sections an entry found before it, and the sections a TEXTMAP opened.
   size_t sectionsBeforeEntry_ = 0;
