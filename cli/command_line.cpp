@@ -237,22 +237,24 @@ void judgePictures(const Typed& typed, const CLI::App& app, CommandLine& command
 
 // --compare OLD NEW and --textconv FILE name their own files; false when
 // neither is given.
-bool judgeRevisions(const Typed& typed, const CLI::App& app, const std::vector<std::string>& listings,
-                    CommandLine& command) {
+bool judgeRevisions(const Typed& typed, const CLI::App& app, CommandLine& command) {
   const bool comparing = app.count("--compare") > 0;
   const bool textconv = app.count("--textconv") > 0;
   if (!comparing && !textconv) return false;
   if (comparing && textconv) throw Refusal{"--compare and --textconv: one or the other (try --help)"};
   const std::string option = comparing ? "--compare" : "--textconv";
-  if (!typed.files.empty()) refuse("FILE", typed.files.front(), "nothing with " + option + ", which names its files");
-  if (!listings.empty()) refuse("--listing", listings.front(), "nothing with " + option + ", which names its files");
-  if (app.count("--report") > 0) refuse("--report", typed.report, "nothing with " + option);
-  if (app.count("--pictures") > 0) refuse("--pictures", typed.pictures, "nothing with " + option);
+  auto notWith = [&option](const std::string& what, const char* why) {
+    throw Refusal{what + ": not with " + option + ", " + why + " (try --help)"};
+  };
+  const char* const ownFiles = "which names its own files";
+  if (!typed.files.empty()) notWith("FILE \"" + text::screenSafe(text::cutName(typed.files.front())) + "\"", ownFiles);
+  for (const char* other : {"--listing", "--report", "--pictures"}) {
+    if (app.count(other) > 0) notWith(other, ownFiles);
+  }
   const char* const wadOrArchive = "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case";
   if (textconv) {
-    // Its facts are for every mode, class and skill, written one way.
     for (const char* fixed : {"--mode", "--classes", "--own", "--skill", "--format", "--quiet"}) {
-      if (app.count(fixed) > 0) throw Refusal{std::string(fixed) + ": not with --textconv (try --help)"};
+      if (app.count(fixed) > 0) notWith(fixed, "which writes every mode, class and skill one way");
     }
     if (inputKindOf(typed.textconv) == InputKind::unknown) refuse("--textconv", typed.textconv, wadOrArchive);
     command.textconv = typed.textconv;
@@ -386,7 +388,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.entryLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
-    if (census && judgeRevisions(typed, app, listings, command)) return {std::move(command), 0};
+    if (census && judgeRevisions(typed, app, command)) return {std::move(command), 0};
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

@@ -176,10 +176,13 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
        kName + ": --compare \"newer.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in "
                "any case\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "SAME.WAD"}, 2, "",
-       kName + ": FILE \"SAME.WAD\": takes nothing with --compare, which names its files\n"},
+       kName + ": FILE \"SAME.WAD\": not with --compare, which names its own files (try --help)\n"},
+      {{"--compare", "OLD.WAD", "newer.wad", "-o", "report.txt"}, 2, "",
+       kName + ": --report: not with --compare, which names its own files (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "--textconv", "SAME.WAD"}, 2, "",
        kName + ": --compare and --textconv: one or the other (try --help)\n"},
-      {{"--textconv", "OLD.WAD", "-m", "dm"}, 2, "", kName + ": --mode: not with --textconv (try --help)\n"},
+      {{"--textconv", "OLD.WAD", "-m", "dm"}, 2, "",
+       kName + ": --mode: not with --textconv, which writes every mode, class and skill one way (try --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
