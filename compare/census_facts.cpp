@@ -34,10 +34,7 @@ std::string censusFacts(const std::vector<Revision>& revisions) {
         for (const GroupRow& row : groupRows()) {
           Value value = row.value(facts, group);
           // Most of the catalogue is absent from a map: its zeros would bury the facts.
-          if (const int64_t* count = std::get_if<int64_t>(&value); count && *count == 0 && row.field != "health" &&
-                                                                   row.field != "armor") {
-            continue;
-          }
+          if (row.catalogueCount && value == Value(int64_t{0})) continue;
           text += head + row.label + " " + valueText(value) + "\n";
         }
       }

@@ -35,14 +35,15 @@ RevisionCollector::RevisionCollector(const census::ExaminationOptions& options, 
     : options_(options), layout_(layout), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
 
 wad::LumpHandlers RevisionCollector::handlers(wad::LumpHandlers censusHandlers) {
-  // The collector first: it hands on a map before the census opens the next
-  // section, so the sections recorded so far tell which one the map is.
   wad::LumpHandlers before, after;
   before.beforeEntry = [this](wad::WadReader&, wad::WadContext&) { sectionsBeforeEntry_ = recorder_.wad().maps.size(); };
   // A TEXTMAP that was no Hexen map opened no section.
   after.onTextmap = [this](wad::WadReader&, wad::WadContext&) {
     if (recorder_.wad().maps.size() > sectionsBeforeEntry_) textmapSections_.push_back(sectionsBeforeEntry_);
   };
+  // The collector before the census: it hands on a map before the census
+  // opens the next section, so the sections recorded so far tell which one
+  // the map is.
   return wad::chainHandlers(
       wad::chainHandlers(std::move(before), wad::chainHandlers(collector_.handlers(), std::move(censusHandlers))),
       std::move(after));

@@ -36,7 +36,8 @@ std::vector<GroupRow> makeGroupRows() {
       std::string label = row == census::CatalogueRow::starts && slot.position <= 4 ? "START " + heading : heading;
       rows.push_back({heading, label, [&slot](const SectionFacts& facts, int group) -> Value {
                         return static_cast<int64_t>(facts.census.things.count(group, slot));
-                      }});
+                      },
+                      true});
     }
   }
   rows.push_back({"health", "HEALTH", [](const SectionFacts& facts, int group) -> Value {

@@ -18,6 +18,8 @@ struct GroupRow {
   std::string field;  // the catalogue heading for a count, else the JSON name
   std::string label;  // as the text lines name it
   std::function<Value(const SectionFacts&, int group)> value;
+  // A count of a catalogue slot, which most maps hold none of.
+  bool catalogueCount = false;
 };
 
 // A value of a things section as a whole: exits, doors, REJECT, MAPINFO.
