@@ -24,7 +24,9 @@ std::vector<LinePlace> linePlaces(const pictures::MapGeometry& geometry) {
   for (const pictures::MapLine& line : geometry.lines) {
     pictures::MapVertex a, b;
     if (!pictures::lineEnds(geometry, line, a, b)) continue;
-    places.push_back({a.x, a.y, b.x, b.y, line.flags, line.special, line.args});
+    LinePlace place{a.x, a.y, b.x, b.y, line.flags, static_cast<int16_t>(line.special), {}};
+    for (size_t i = 0; i < place.args.size(); ++i) place.args[i] = static_cast<uint8_t>(line.args[i]);
+    places.push_back(place);
   }
   return places;
 }

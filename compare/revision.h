@@ -24,12 +24,13 @@ struct ThingPlace {
   auto operator<=>(const ThingPlace&) const = default;
 };
 
-// A line by its two corners, with what it does.
+// A line by its two corners, with what it does; a special and its arguments
+// are bytes in the lump (-1: a TEXTMAP's special that no byte holds).
 struct LinePlace {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   uint16_t flags = 0;
-  int special = 0;
-  std::array<int, 5> args{};
+  int16_t special = 0;
+  std::array<uint8_t, 5> args{};
 };
 
 // One things section of one WAD: the census's values and its layout.
