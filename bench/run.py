@@ -503,6 +503,17 @@ def startupRows(report: "Report", census: str, scratch: str, runs: int) -> None:
         report.row(job.label, f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2)}")
 
 
+def compareJob(binary: str, folder: str, wad: str) -> Job:
+    label = "MAPCENSUS compare megawad"
+
+    def check(shown: bytes) -> None:
+        if shown != b"0 MAPS CHANGED, 0 ADDED, 0 REMOVED\n":
+            raise BenchError(f"{label}: the megawad differs from itself: {shown[:200]!r}")
+
+    # Both revisions are the same file: every value and every thing and line is compared, and all match.
+    return Job(label, [binary, "--compare", wad, wad], folder, check=check, inputs=[wad])
+
+
 def catJob(label: str, folder: str, files: list[str]) -> Job:
     return Job(label, ["cat", *files], folder, inputs=files)
 
@@ -701,6 +712,9 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
             report.row(f"MAPCENSUS pictures {picture}", f, f"wall < 30 s: {verdict(f.wall < 30)}")
     elif not cold:
         report.skipped("MAPCENSUS pictures", "bin/mapcensus")
+    if census and not cold:
+        f = measure(compareJob(census, scratch, mega), runs, scratch, catMega)
+        report.row("MAPCENSUS compare megawad", f, f"peak RSS {f.rss_kib / 1024 if f.rss_kib else 0:.0f} MiB")
 
     catList = catJob("cat listing", listing, listed)
     report.row("cat listing", measure(catList, runs, scratch, cold=cold))

@@ -11,6 +11,7 @@
 #include "census/census_handlers.h"
 #include "rendering/census_json.h"
 #include "census/census_recorder.h"
+#include "cli/compare_command.h"
 #include "cli/input_batch.h"
 #include "cli/text_file_guard.h"
 #include "cli/null_console.h"
@@ -28,6 +29,8 @@
 namespace cli {
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
+  if (!command.compare.empty()) return runCompareCommand(command, out, err, progress);
+  if (!command.textconv.empty()) return runTextconvCommand(command, out, err, progress);
   const std::string_view name = commandName(Program::mapcensus);
   const bool textOut = !command.quiet && command.format == OutputFormat::text;
   const bool reportFile = !command.report.empty();

@@ -43,7 +43,9 @@ const ProgramTexts& textsOf(Program program) {
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
       "  mapcensus -q --web site *.wad    (then open site/index.html)\n"
-      "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD",
+      "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD\n"
+      "  mapcensus -s 3 --compare old/MYMAPS.WAD MYMAPS.WAD\n"
+      "  git config diff.hexen.textconv \"mapcensus --textconv\"",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
       "player mode, classes, own class and skill levels; it shows the census of\n"
@@ -98,7 +100,10 @@ constexpr std::string_view kExitText =
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
     "the text file or the pictures' or the site's folder cannot be written;\n"
-    "2 a bad command line; 3 every file examined and a --require rule not met.";
+    "2 a bad command line; 3 every file examined and a --require rule not met.\n"
+    "With --compare: 0 nothing differs; 1 something differs; 2 a bad command line,\n"
+    "or OLD or NEW missing or damaged. --textconv ends with 0, a damaged FILE\n"
+    "written as the line DAMAGED: REASON.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -180,6 +185,8 @@ struct Typed {
   std::vector<std::string> files;
   std::string mode, classes, own, skill, report, format, pace, entryLimit, archiveLimit, pictures, web, pictureFormat;
   std::vector<std::string> requirements;
+  std::vector<std::string> compare;
+  std::string textconv;
   bool quiet = false;
   bool pause = false;
   bool balance = false;
@@ -249,6 +256,37 @@ void judgePictures(const Typed& typed, const CLI::App& app, CommandLine& command
   // The report is a file of its own; a folder of the same name would take its place.
   if (typed.pictures == command.report) refuse("--pictures", typed.pictures, "a folder other than the report file");
   command.pictures = typed.pictures;
+}
+
+// --compare OLD NEW and --textconv FILE name their own files; false when
+// neither is given.
+bool judgeRevisions(const Typed& typed, const CLI::App& app, CommandLine& command) {
+  const bool comparing = app.count("--compare") > 0;
+  const bool textconv = app.count("--textconv") > 0;
+  if (!comparing && !textconv) return false;
+  if (comparing && textconv) throw Refusal{"--compare and --textconv: one or the other (try --help)"};
+  const std::string option = comparing ? "--compare" : "--textconv";
+  auto notWith = [&option](const std::string& what, const char* why) {
+    throw Refusal{what + ": not with " + option + ", " + why + " (try --help)"};
+  };
+  const char* const ownFiles = "which names its own files";
+  if (!typed.files.empty()) notWith("FILE \"" + text::screenSafe(text::cutName(typed.files.front())) + "\"", ownFiles);
+  for (const char* other : {"--listing", "--report", "--pictures", "--web"}) {
+    if (app.count(other) > 0) notWith(other, ownFiles);
+  }
+  for (const char* other : {"--balance", "--require"}) {
+    if (app.count(other) > 0) notWith(other, "which compares the census's counts and layout");
+  }
+  if (textconv) {
+    for (const char* fixed : {"--mode", "--classes", "--own", "--skill", "--format", "--quiet"}) {
+      if (app.count(fixed) > 0) notWith(fixed, "which writes every mode, class and skill one way");
+    }
+    command.textconv = typed.textconv;
+    return true;
+  }
+  if (typed.compare.size() != 2) throw Refusal{"--compare: takes two files, OLD and NEW (try --help)"};
+  command.compare = typed.compare;
+  return true;
 }
 
 // FILEs and listings in the order given: CLI11 records each value's option.
@@ -327,6 +365,11 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     app.add_option("--require", typed.requirements, "A rule FIELD OP NUMBER checked (exit 3 when not met)")
         ->type_name("RULE")
         ->allow_extra_args(false);
+    app.add_option("--compare", typed.compare, "What changed from OLD to NEW, in place of FILEs")
+        ->type_name("OLD NEW")
+        ->expected(1, 2)
+        ->allow_extra_args(false);
+    single("--textconv", typed.textconv, "FILE's census one fact a line, for git diff", "FILE");
   }
   if (scout) {
     single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
@@ -405,6 +448,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       throw Refusal{"--pause: not with FILE - (standard input holds the WAD)"};
     }
     command.pause = typed.pause;
+    if (census && judgeRevisions(typed, app, command)) return {std::move(command), 0};
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

@@ -48,6 +48,10 @@ struct CommandLine {
   // --balance: the balance figures in every rendering; --require: the rules checked.
   bool balance = false;
   std::vector<balance::Requirement> requirements;
+  // --compare OLD NEW: the two revisions compared, in place of FILEs; empty for none.
+  std::vector<std::string> compare;
+  // --textconv FILE: the file whose census facts are written; empty for none.
+  std::string textconv;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -19,7 +19,7 @@ TEST(HelpText, NamesTheDialogueTheFolderAndTheExitStatuses) {
   const std::vector<std::string> everyHelp = {"folder that holds your WADs", "Exit status: 0", "; 1 ",
                                               "2 a bad command line", "Started with no arguments"};
   const HelpCase cases[] = {
-      {MAPCENSUS_PATH, {"MAPCENSUS", "text file", "DIR /W listing", "skill", "man mapcensus"}, {"pace"}},
+      {MAPCENSUS_PATH, {"MAPCENSUS", "text file", "DIR /W listing", "skill", "man mapcensus", "--compare", "--textconv"}, {"pace"}},
       {MAPSCOUT_PATH, {"MAPSCOUT", "the pace", "writes no file", "man mapscout"}, {"text file", "text-file", "listing"}},
       {LUMPSIFT_PATH, {"LUMPSIFT", "text file", "DIR /W listing", "man lumpsift"}, {"skill", "pace"}},
   };

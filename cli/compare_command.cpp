@@ -1,0 +1,119 @@
+#include "cli/compare_command.h"
+
+#include <sstream>
+#include <string>
+
+#include "census/census_handlers.h"
+#include "cli/input_batch.h"
+#include "cli/null_console.h"
+#include "cli/null_report_target.h"
+#include "compare/census_facts.h"
+#include "compare/change_output.h"
+#include "compare/revision.h"
+#include "compare/revision_diff.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
+
+namespace cli {
+
+namespace {
+
+// The WADs of one FILE examined into `collector`'s revision by the census's
+// own handlers, which show nothing here. False when the file or one of its
+// WADs could not be examined; `fault` then holds the reason of a WAD's walk.
+bool examineRevision(const std::string& name, uint64_t entryLimit, const census::ExaminationOptions& options,
+                     compare::RevisionCollector& collector, std::ostream& err, bool progress, std::string& fault) {
+  InputBatch batch(commandName(Program::mapcensus), err, progress, {}, entryLimit);
+  NullConsole console([&batch](std::string_view line) { batch.warn(line); });
+  console::Dialogue dialogue(console);
+  NullReportTarget none;
+  platform::ReportWriter writer(none);
+  census::ThingCensus things;
+  census::LineCensus lines;
+  wad::WadReader reader;
+  wad::WadContext context;
+  const wad::LumpHandlers handlers =
+      collector.handlers(census::censusHandlers(dialogue, writer, {}, options, things, lines, &collector.recorder()));
+  // An archive's WADs are named by their path inside it, a WAD by its name as given.
+  const std::string inArchive = name + ":";
+  Examination examination;
+  examination.wad = [&](const wad::WadChoice& choice) {
+    const bool entry = choice.path.starts_with(inArchive);
+    if (entry) collector.revision().singleWad = false;
+    collector.startWad(entry ? choice.path.substr(inArchive.size()) : choice.path, choice.path, choice.displayName,
+                       choice.archiveMapInfo);
+    console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
+    if (outcome.result == console::ExamResult::walked) {
+      collector.finishWad();
+    } else {
+      collector.dropWad();
+      if (fault.empty()) fault = console::faultText(outcome);
+    }
+    return outcome;
+  };
+  bool whole = batch.run({InputName{false, name}}, examination);
+  writer.release();
+  return whole;
+}
+
+int outputStatus(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (out) return status;
+  err << commandName(Program::mapcensus) << ": cannot write standard output\n";
+  return 2;
+}
+
+}  // namespace
+
+int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
+  compare::RevisionCollector before(command.options), after(command.options);
+  std::string fault;
+  bool whole = examineRevision(command.compare.at(0), command.entryLimit, command.options, before, err, progress, fault);
+  whole = examineRevision(command.compare.at(1), command.entryLimit, command.options, after, err, progress, fault) &&
+          whole;
+  // The lines above name what could not be examined; half a comparison is none.
+  if (!whole) return 2;
+  std::vector<compare::Change> changes = compare::compareRevisions(before.revision(), after.revision());
+  if (!command.quiet) {
+    switch (command.format) {
+      case OutputFormat::text:
+        out << compare::changeText(changes, !(before.revision().singleWad && after.revision().singleWad));
+        break;
+      case OutputFormat::json:
+        out << compare::changeJsonLines(changes);
+        break;
+      case OutputFormat::csv:
+        out << compare::changeCsv(changes);
+        break;
+    }
+  }
+  return outputStatus(out, err, changes.empty() ? 0 : 1);
+}
+
+int runTextconvCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool) {
+  std::vector<compare::Revision> revisions;
+  for (const compare::FactMode& mode : compare::factModes()) {
+    compare::RevisionCollector collector(mode.options, false);
+    // The warnings of a lump cut short would come once per mode: the facts stand as read.
+    std::ostringstream complaints;
+    std::string fault;
+    if (!examineRevision(command.textconv, command.entryLimit, mode.options, collector, complaints, false, fault)) {
+      if (fault.empty()) {
+        // The batch's own line: "mapcensus: NAME: REASON"; the name is a temporary one.
+        std::string line = complaints.str();
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        line = line.substr(line.rfind('\n') + 1);
+        const size_t colon = line.rfind(": ");
+        fault = colon == std::string::npos ? line : line.substr(colon + 2);
+      }
+      out << "DAMAGED: " << fault << "\n";
+      // git ends the whole diff on any status but 0.
+      return outputStatus(out, err, 0);
+    }
+    revisions.push_back(std::move(collector.revision()));
+  }
+  out << compare::censusFacts(revisions);
+  return outputStatus(out, err, 0);
+}
+
+}  // namespace cli

@@ -1,0 +1,163 @@
+#include "compare/revision_diff.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "census/skill_groups.h"
+
+namespace compare {
+
+namespace {
+
+using SectionKey = std::tuple<std::string, std::string, int>;
+
+SectionKey keyOf(const SectionFacts& facts, bool byWad) {
+  return {byWad ? facts.wad : std::string(), facts.marker, facts.section};
+}
+
+uint32_t thingsMissingFrom(std::vector<ThingPlace> these, std::vector<ThingPlace> others) {
+  std::sort(these.begin(), these.end());
+  std::sort(others.begin(), others.end());
+  std::vector<ThingPlace> missing;
+  std::set_difference(these.begin(), these.end(), others.begin(), others.end(), std::back_inserter(missing));
+  return static_cast<uint32_t>(missing.size());
+}
+
+using Corners = std::tuple<double, double, double, double>;
+
+Corners cornersOf(const LinePlace& line) { return {line.x1, line.y1, line.x2, line.y2}; }
+
+// The lines by their corners, those between the same corners in lump order.
+std::vector<const LinePlace*> linesByCorners(const std::vector<LinePlace>& lines) {
+  std::vector<const LinePlace*> sorted;
+  sorted.reserve(lines.size());
+  for (const LinePlace& line : lines) sorted.push_back(&line);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const LinePlace* a, const LinePlace* b) { return cornersOf(*a) < cornersOf(*b); });
+  return sorted;
+}
+
+// A TEXTMAP's line gives here only its special and fourth argument (a locked
+// door's key), so a map in that form, on either side, is judged by those.
+bool sameLine(const LinePlace& a, const LinePlace& b, bool textmap) {
+  if (textmap) return a.special == b.special && a.args[3] == b.args[3];
+  return a.special == b.special && a.args == b.args && a.flags == b.flags;
+}
+
+Change sectionChange(ChangeKind kind, const SectionFacts& facts) {
+  Change change;
+  change.kind = kind;
+  change.wad = facts.wad;
+  change.marker = facts.marker;
+  change.section = facts.section;
+  return change;
+}
+
+void compareSections(const SectionFacts& before, const SectionFacts& after, std::vector<Change>& changes) {
+  census::SkillGroups chosen = census::SkillGroups::chosenBy(after.options.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (!chosen.has(group)) continue;
+    for (const GroupRow& row : groupRows()) {
+      Value old = row.value(before, group), now = row.value(after, group);
+      if (old == now) continue;
+      Change change = sectionChange(ChangeKind::change, after);
+      change.group = group;
+      change.field = row.field;
+      change.label = row.label;
+      change.before = std::move(old);
+      change.after = std::move(now);
+      changes.push_back(std::move(change));
+    }
+  }
+  for (const SectionRow& row : sectionRows()) {
+    Value old = row.value(before), now = row.value(after);
+    if (old == now) continue;
+    Change change = sectionChange(ChangeKind::change, after);
+    change.field = row.field;
+    change.label = row.label;
+    change.before = std::move(old);
+    change.after = std::move(now);
+    changes.push_back(std::move(change));
+  }
+  LayoutDifference layout = layoutDifference(before, after);
+  if (layout.any()) {
+    Change change = sectionChange(ChangeKind::layout, after);
+    change.thingsAdded = layout.thingsAdded;
+    change.thingsRemoved = layout.thingsRemoved;
+    change.linesChanged = layout.linesChanged;
+    changes.push_back(std::move(change));
+  }
+}
+
+}  // namespace
+
+LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts& after) {
+  LayoutDifference difference;
+  difference.thingsAdded = thingsMissingFrom(after.things, before.things);
+  difference.thingsRemoved = thingsMissingFrom(before.things, after.things);
+  const bool textmap = before.textmap || after.textmap;
+  // Lines between the same corners are paired in their order in the lump;
+  // one left without a partner was added or removed.
+  std::vector<const LinePlace*> old = linesByCorners(before.lines), now = linesByCorners(after.lines);
+  size_t i = 0, j = 0;
+  while (i < old.size() && j < now.size()) {
+    const Corners a = cornersOf(*old[i]), b = cornersOf(*now[j]);
+    if (a < b) {
+      ++difference.linesChanged, ++i;
+    } else if (b < a) {
+      ++difference.linesChanged, ++j;
+    } else {
+      difference.linesChanged += !sameLine(*old[i++], *now[j++], textmap);
+    }
+  }
+  difference.linesChanged += static_cast<uint32_t>((old.size() - i) + (now.size() - j));
+  return difference;
+}
+
+std::vector<Change> compareRevisions(const Revision& before, const Revision& after) {
+  const bool byWad = !(before.singleWad && after.singleWad);
+  std::map<SectionKey, size_t> oldIndex;
+  for (size_t i = 0; i < before.sections.size(); ++i) oldIndex.emplace(keyOf(before.sections[i], byWad), i);
+  // NEW's partner of each OLD section, when it has one.
+  std::vector<std::optional<size_t>> partner(before.sections.size());
+  std::vector<bool> added(after.sections.size(), true);
+  for (size_t i = 0; i < after.sections.size(); ++i) {
+    auto found = oldIndex.find(keyOf(after.sections[i], byWad));
+    if (found == oldIndex.end() || partner[found->second]) continue;
+    partner[found->second] = i;
+    added[i] = false;
+  }
+  std::vector<std::optional<size_t>> oldOf(after.sections.size());
+  for (size_t j = 0; j < partner.size(); ++j) {
+    if (partner[j]) oldOf[*partner[j]] = j;
+  }
+  // A removed section is told where it stood: after the partner of the last
+  // section before it in OLD that stayed, or first.
+  std::vector<std::vector<size_t>> removedAfter(after.sections.size() + 1);
+  std::optional<size_t> anchor;
+  for (size_t j = 0; j < partner.size(); ++j) {
+    if (partner[j]) {
+      anchor = *partner[j];
+    } else {
+      removedAfter[anchor ? *anchor + 1 : 0].push_back(j);
+    }
+  }
+  std::vector<Change> changes;
+  auto removed = [&](size_t place) {
+    for (size_t j : removedAfter[place]) changes.push_back(sectionChange(ChangeKind::removed, before.sections[j]));
+  };
+  removed(0);
+  for (size_t i = 0; i < after.sections.size(); ++i) {
+    if (added[i]) {
+      changes.push_back(sectionChange(ChangeKind::added, after.sections[i]));
+    } else {
+      compareSections(before.sections[*oldOf[i]], after.sections[i], changes);
+    }
+    removed(i + 1);
+  }
+  return changes;
+}
+
+}  // namespace compare
