@@ -1,7 +1,11 @@
 #include "cli/census_command.h"
 
+#include <deque>
 #include <exception>
+#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "census/census_csv.h"
 #include "census/census_handlers.h"
@@ -14,12 +18,54 @@
 #include "cli/report_tee.h"
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
+#include "parallel/ordered_work.h"
+#include "parallel/recording_target.h"
 #include "pictures/wad_pictures.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
 
 namespace cli {
+
+namespace {
+
+// Pictures of one worker waiting to be drawn, beyond which its walk helps
+// draw them: the maps' geometry held meanwhile stays bounded.
+constexpr size_t kPicturesAheadPerWorker = 2;
+
+// What one worker needs to examine a WAD as the run's own walk does, its
+// writes recorded in the log of the job it runs.
+struct CensusLane {
+  // A warning waits in the log for its place, then goes to the batch.
+  CensusLane(wadtools::ReportTarget& target, InputBatch& batch)
+      : recording(target),
+        writer(recording),
+        console([this, &batch](std::string_view line) {
+          log->add([&batch, line = std::string(line)] { batch.warn(line); });
+        }),
+        dialogue(console) {}
+
+  parallel::EventLog* log = nullptr;
+  parallel::RecordingTarget recording;
+  wadtools::ReportWriter writer;
+  NullConsole console;
+  wadtools::Dialogue dialogue;
+  census::ThingCensus things;
+  census::LineCensus lines;
+  census::CensusRecorder recorder;
+  wadtools::WadReader reader;
+  wadtools::WadContext context;
+  std::unique_ptr<pictures::MapCollector> collector;
+  std::deque<std::shared_future<std::vector<pictures::DrawnPicture>>> drawing;
+  wadtools::LumpHandlers handlers;
+
+  void startJob(parallel::EventLog& jobLog) {
+    log = &jobLog;
+    recording.recordInto(jobLog);
+  }
+};
+
+}  // namespace
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   const std::string_view name = programName(Program::mapcensus);
@@ -88,9 +134,66 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
+  // With more than one worker, each examines in a lane of its own.
+  const size_t workers = command.jobs > 0 ? command.jobs : parallel::processorCount();
+  std::vector<std::unique_ptr<CensusLane>> lanes;
+  std::unique_ptr<parallel::OrderedWork> work;
+  if (workers > 1) {
+    for (size_t i = 0; i < workers; ++i) {
+      auto lane = std::make_unique<CensusLane>(target, batch);
+      CensusLane* self = lane.get();
+      self->handlers = census::censusHandlers(self->dialogue, self->writer, command.report, command.options,
+                                              self->things, self->lines, recorded ? &self->recorder : nullptr);
+      if (book) {
+        auto onMap = [self, &work, &book, &command](pictures::CollectedMap& map) {
+          auto drawn = work->aside([map = std::move(map), &command] {
+            return pictures::drawMapPictures(map, command.pictureFormat, command.options);
+          });
+          // The walk goes on while the map is drawn, but not too far ahead.
+          self->drawing.push_back(drawn);
+          while (self->drawing.size() > kPicturesAheadPerWorker) {
+            work->await(self->drawing.front());
+            self->drawing.pop_front();
+          }
+          self->log->add([&work, &book, drawn] {
+            for (const pictures::DrawnPicture& picture : work->await(drawn)) book->writePicture(picture);
+          });
+        };
+        self->collector = std::make_unique<pictures::MapCollector>(command.options, onMap);
+        self->handlers = wadtools::chainHandlers(std::move(self->handlers), self->collector->handlers());
+      }
+      lanes.push_back(std::move(lane));
+    }
+    examination.wadOnLane = [&](size_t index, const wadtools::WadChoice& choice, parallel::EventLog& log) {
+      CensusLane& lane = *lanes[index];
+      lane.startJob(log);
+      lane.recorder.startWad(choice.path, choice.displayName, command.options);
+      if (choice.archiveMapInfo) lane.recorder.mapinfo();
+      wadtools::WadOutcome outcome = wadtools::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
+      if (lane.collector) lane.collector->finishWad();
+      lane.drawing.clear();
+      if (outcome.result == wadtools::ExamResult::walked && recorded) {
+        std::string rows = command.format == OutputFormat::json ? census::censusJsonLines(lane.recorder.wad())
+                                                                : census::censusCsvRows(lane.recorder.wad());
+        log.add([&out, rows = std::move(rows)] { out << rows; });
+      }
+      return outcome;
+    };
+    examination.mapInfoTextOnLane = [&](size_t index, const std::string& displayName,
+                                        std::shared_ptr<wadtools::ByteSource> text, parallel::EventLog& log) {
+      CensusLane& lane = *lanes[index];
+      lane.startJob(log);
+      wadtools::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
+      if (lane.collector) lane.collector->finishWad();
+      lane.drawing.clear();
+    };
+    // Made last, so its workers end before the lanes they use go.
+    work = std::make_unique<parallel::OrderedWork>(workers);
+  }
+
   try {
     if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
-    bool all = batch.run(command.inputs, examination);
+    bool all = batch.run(command.inputs, examination, work.get());
     writer.release();
     if (book) book->writeIndex();
     return runStatus(name, out, err, all);

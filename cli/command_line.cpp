@@ -155,6 +155,18 @@ std::optional<uint64_t> sizeOfText(const std::string& text) {
   return value;
 }
 
+// A number of workers, 1 to 256.
+std::optional<size_t> jobsOfText(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<size_t>(c - '0');
+  }
+  if (value < 1 || value > 256) return std::nullopt;
+  return value;
+}
+
 std::optional<OutputFormat> formatOfName(const std::string& name) {
   std::string upper = wadtools::upperCase(name);
   if (upper == "TEXT") return OutputFormat::text;
@@ -166,7 +178,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat, jobs;
   bool quiet = false;
   bool version = false;
 };
@@ -292,6 +304,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
   }
   if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  if (census || sift) single("-j,--jobs", typed.jobs, "Workers examining at once, 1 to 256 (default: processors)", "N");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
   app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
                                        : "A WAD or PK3/ZIP archive, any letter case")
@@ -338,6 +351,11 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       std::optional<uint64_t> limit = sizeOfText(typed.entryLimit);
       if (!limit) refuse("--entry-limit", typed.entryLimit, "a size from 1 to 2G: bytes, or a number with K, M or G");
       command.entryLimit = *limit;
+    }
+    if ((census || sift) && app.count("--jobs") > 0) {
+      std::optional<size_t> jobs = jobsOfText(typed.jobs);
+      if (!jobs) refuse("--jobs", typed.jobs, "a number of workers from 1 to 256");
+      command.jobs = *jobs;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
     gatherInputs(app, typed, listings, command);

@@ -38,6 +38,8 @@ struct CommandLine {
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
+  // -j: the workers examining at once; 0 for one per processor.
+  size_t jobs = 0;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -55,7 +55,10 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
   return total;
 }
 
-bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& examination) {
+bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& examination,
+                     parallel::OrderedWork* work) {
+  work_ = work;
+  complained_ = false;
   if (progressWanted_) {
     uint64_t total = countWads(inputs);
     if (total > 1) progress_ = std::make_unique<ProgressLine>(err_, total);
@@ -66,22 +69,26 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
     bool done = input.listing ? examineListing(input.name, examination) : examineFile(input.name, examination);
     all = all && done;
   }
+  if (work_) work_->finish();
+  work_ = nullptr;
   if (progress_) progress_->clear();
   progress_.reset();
-  return all;
+  return all && !complained_;
 }
 
 bool InputBatch::examineFile(const std::string& name, const Examination& examination) {
   const InputKind kind = inputKindOf(name);
   if (kind == InputKind::unknown) {
-    complain(name, "A WAD (.WAD) FILE");
+    inOrder([this, name] { complain(name, "A WAD (.WAD) FILE"); });
     return false;
   }
   OpenedFile file = openFile(name);
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
   if (kind == InputKind::archive && file.source && file.source->length() > 0) {
-    startWad(wadtools::archiveDisplayName(name));
-    complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    inOrder([this, name] {
+      startWad(wadtools::archiveDisplayName(name));
+      complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    });
     return false;
   }
   // Shown under its upper-cased base name, as a typed WAD is. A file that is
@@ -96,8 +103,10 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
   wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file), limits_);
   if (!opened.archive) {
     // Counted as one input, as the status line's total counts it.
-    startWad(wadtools::archiveDisplayName(name));
-    complain(name, opened.damage);
+    inOrder([this, name, damage = opened.damage] {
+      startWad(wadtools::archiveDisplayName(name));
+      complain(name, damage);
+    });
     return false;
   }
   wadtools::ZipArchive& archive = *opened.archive;
@@ -112,27 +121,49 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
     if (!wad && !text) continue;
     const std::string path = name + ":" + entry.name;
     const std::string displayName = wad ? wadtools::entryDisplayName(archiveName, entry) : archiveName;
-    if (wad) startWad(displayName);
+    // With workers, the status line names the WAD when its examination is committed.
+    const bool announced = wad && !work_;
+    if (announced) startWad(displayName);
+    // Unpacked here, one entry at a time; examined on the workers, if any.
     wadtools::UnpackedEntry unpacked = archive.unpack(entry);
     if (!unpacked.source) {
-      complain(path, unpacked.damage);
+      inOrder([this, announce = wad && !announced, displayName, path, damage = unpacked.damage] {
+        if (announce) startWad(displayName);
+        complain(path, damage);
+      });
       all = false;
       continue;
     }
     if (text) {
+      if (work_) {
+        work_->add([this, &examination, displayName, source = std::shared_ptr<wadtools::ByteSource>(
+                                                          std::move(unpacked.source))](size_t lane,
+                                                                                       parallel::EventLog& log) {
+          log.add([this, displayName] { current_ = displayName; });
+          examination.mapInfoTextOnLane(lane, displayName, source, log);
+        });
+        continue;
+      }
       current_ = displayName;
       examination.mapInfoText(displayName, std::move(unpacked.source));
       continue;
     }
     // An empty entry is no WAD, where an empty file counts as a missing one.
     if (unpacked.source->length() == 0) {
-      complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
+      inOrder([this, announced, displayName, path] {
+        if (!announced) startWad(displayName);
+        complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
+      });
       all = false;
       continue;
     }
     wadtools::WadChoice choice{path, displayName, {}, false};
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
+    if (work_) {
+      examineChoice(choice, examination);
+      continue;
+    }
     wadtools::WadOutcome outcome = examination.wad(choice);
     if (outcome.result != wadtools::ExamResult::walked) {
       complain(path, wadtools::faultText(outcome));
@@ -145,7 +176,7 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
 bool InputBatch::examineListing(const std::string& name, const Examination& examination) {
   wadtools::DirectoryListingSource listing;
   if (!listing.openNamed(name, textFile_)) {
-    complain(name, "MISSING, EMPTY OR UNREADABLE LISTING");
+    inOrder([this, name] { complain(name, "MISSING, EMPTY OR UNREADABLE LISTING"); });
     return false;
   }
   bool all = true;
@@ -158,6 +189,16 @@ bool InputBatch::examineListing(const std::string& name, const Examination& exam
 }
 
 bool InputBatch::examineChoice(const wadtools::WadChoice& choice, const Examination& examination) {
+  if (work_) {
+    // Its outcome is known when it is committed, which marks a fault then.
+    work_->add([this, &examination, choice](size_t lane, parallel::EventLog& log) {
+      log.add([this, name = choice.displayName] { startWad(name); });
+      wadtools::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
+      if (outcome.result == wadtools::ExamResult::walked) return;
+      log.add([this, path = choice.path, reason = wadtools::faultText(outcome)] { complain(path, reason); });
+    });
+    return true;
+  }
   startWad(choice.displayName);
   wadtools::WadOutcome outcome = examination.wad(choice);
   if (outcome.result == wadtools::ExamResult::walked) return true;
@@ -175,7 +216,16 @@ void InputBatch::warn(std::string_view line) {
   err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(current_)) << ": " << line << "\n" << std::flush;
 }
 
+void InputBatch::inOrder(parallel::EventLog::Event event) {
+  if (work_) {
+    work_->addInOrder(std::move(event));
+  } else {
+    event();
+  }
+}
+
 void InputBatch::complain(std::string_view name, std::string_view reason) {
+  complained_ = true;
   if (progress_) progress_->clear();
   err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << reason << "\n" << std::flush;
 }

@@ -9,6 +9,8 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
+#include "parallel/event_log.h"
+#include "parallel/ordered_work.h"
 #include "wadtools/byte_source.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_examination.h"
@@ -24,6 +26,12 @@ struct Examination {
   // A MAPINFO text of an archive, whole, under the archive's display name.
   // Left empty, the texts are passed over and not even unpacked.
   std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
+  // The same two on worker `lane`, for a run on several workers: whatever
+  // they write is added to `log`, which replays it in the order of the inputs.
+  std::function<wadtools::WadOutcome(size_t lane, const wadtools::WadChoice&, parallel::EventLog& log)> wadOnLane;
+  std::function<void(size_t lane, const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text,
+                     parallel::EventLog& log)>
+      mapInfoTextOnLane;
 };
 
 // Goes through the FILEs and listings of a command line in the order given.
@@ -40,8 +48,12 @@ class InputBatch {
   InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {},
              uint64_t entryBound = wadtools::kDefaultEntryBound);
 
-  // Every input in turn; true when every file was examined.
-  bool run(const std::vector<InputName>& inputs, const Examination& examination);
+  // Every input in turn; true when every file was examined. With `work`,
+  // the WADs are examined on its workers through the examination's lane
+  // slots, and everything written (the status line and the messages too)
+  // is committed in the order of one worker.
+  bool run(const std::vector<InputName>& inputs, const Examination& examination,
+           parallel::OrderedWork* work = nullptr);
 
   // A warning about the input being examined (a lump cut short), as one line
   // on standard error after the input's display name: examined all the same.
@@ -58,6 +70,8 @@ class InputBatch {
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
   void complain(std::string_view name, std::string_view reason);
+  // Runs `event` now, or with workers once every earlier input is committed.
+  void inOrder(parallel::EventLog::Event event);
   uint64_t countWads(const std::vector<InputName>& inputs) const;
 
   std::string program_;
@@ -68,6 +82,8 @@ class InputBatch {
   std::unique_ptr<ProgressLine> progress_;
   uint64_t examined_ = 0;
   std::string current_;
+  parallel::OrderedWork* work_ = nullptr;
+  bool complained_ = false;
 };
 
 }  // namespace cli

@@ -1,6 +1,9 @@
 #include "cli/sift_command.h"
 
 #include <exception>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "cli/input_batch.h"
 #include "cli/text_file_guard.h"
@@ -8,19 +11,52 @@
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
 #include "export/export_handlers.h"
+#include "parallel/ordered_work.h"
+#include "parallel/recording_target.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
 
 namespace cli {
 
+namespace {
+
+// One worker's walk, its copies recorded in the log of the job it runs.
+struct SiftLane {
+  SiftLane(wadtools::ReportTarget& target, InputBatch& batch, const std::string& report)
+      : recording(target),
+        writer(recording),
+        console([this, &batch](std::string_view line) {
+          log->add([&batch, line = std::string(line)] { batch.warn(line); });
+        }),
+        dialogue(console),
+        handlers(exporter::exportHandlers(dialogue, writer, report)) {}
+
+  void startJob(parallel::EventLog& jobLog) {
+    log = &jobLog;
+    recording.recordInto(jobLog);
+  }
+
+  parallel::EventLog* log = nullptr;
+  parallel::RecordingTarget recording;
+  wadtools::ReportWriter writer;
+  NullConsole console;
+  wadtools::Dialogue dialogue;
+  wadtools::WadReader reader;
+  wadtools::WadContext context;
+  wadtools::LumpHandlers handlers;
+};
+
+}  // namespace
+
 int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   const std::string_view name = programName(Program::lumpsift);
   wadtools::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
   StandardOutputTarget bytes(out, LineEnds::asWritten);
-  wadtools::ReportWriter writer(command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
-                                                       : static_cast<wadtools::ReportTarget&>(file));
+  wadtools::ReportTarget& target = command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
+                                                         : static_cast<wadtools::ReportTarget&>(file);
+  wadtools::ReportWriter writer(target);
   InputBatch batch(name, err, progress, command.report, command.entryLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
@@ -37,6 +73,26 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
     wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
+  // With more than one worker, each walks in a lane of its own.
+  const size_t workers = command.jobs > 0 ? command.jobs : parallel::processorCount();
+  std::vector<std::unique_ptr<SiftLane>> lanes;
+  std::unique_ptr<parallel::OrderedWork> work;
+  if (workers > 1) {
+    for (size_t i = 0; i < workers; ++i) lanes.push_back(std::make_unique<SiftLane>(target, batch, command.report));
+    examination.wadOnLane = [&lanes](size_t index, const wadtools::WadChoice& choice, parallel::EventLog& log) {
+      SiftLane& lane = *lanes[index];
+      lane.startJob(log);
+      return wadtools::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
+    };
+    examination.mapInfoTextOnLane = [&lanes](size_t index, const std::string& displayName,
+                                             std::shared_ptr<wadtools::ByteSource> text, parallel::EventLog& log) {
+      SiftLane& lane = *lanes[index];
+      lane.startJob(log);
+      wadtools::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
+    };
+    // Made last, so its workers end before the lanes they use go.
+    work = std::make_unique<parallel::OrderedWork>(workers);
+  }
   if (!command.report.empty()) {
     if (std::optional<std::string> problem = textFileProblem(command.report)) {
       err << name << ": " << *problem << "\n";
@@ -44,7 +100,7 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
     }
   }
   try {
-    bool all = batch.run(command.inputs, examination);
+    bool all = batch.run(command.inputs, examination, work.get());
     writer.release();
     return runStatus(name, out, err, all);
   } catch (const std::exception& error) {

@@ -199,6 +199,20 @@ class CairoCanvas : public Canvas {
   CatalogueRow row_ = CatalogueRow::starts;
 };
 
+// Cairo names the drawing's group after a count of the surfaces the process
+// has made ("surface46"): the same map would give other bytes after other
+// pictures, or when pictures are drawn on several threads. Every picture's
+// group gets the first picture's name.
+void numberSurfaceAlike(std::string& svg) {
+  constexpr std::string_view kGroup = "<g id=\"surface";
+  const size_t start = svg.find(kGroup);
+  if (start == std::string::npos) return;
+  const size_t digits = start + kGroup.size();
+  size_t end = digits;
+  while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
+  if (end < svg.size() && svg[end] == '"') svg.replace(digits, end - digits, "1");
+}
+
 }  // namespace
 
 std::string_view extensionOf(PictureFormat format) { return format == PictureFormat::svg ? ".svg" : ".png"; }
@@ -230,6 +244,7 @@ std::string renderPicture(PictureFormat format, double width, double height,
   }
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
+  if (format == PictureFormat::svg) numberSurfaceAlike(bytes);
   return bytes;
 }
 

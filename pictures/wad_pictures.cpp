@@ -29,6 +29,38 @@ void writeWholeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
+                                          const census::ExaminationOptions& options) {
+  std::vector<DrawnPicture> drawn;
+  const std::string& wadName = map.wadName;
+  const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
+  const census::SkillGroups groups = census::SkillGroups::chosenBy(options.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (!groups.has(group)) continue;
+    const PictureSubject subject{wadName, mapName, options, group};
+    DrawnPicture picture;
+    picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
+                                  [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+    IndexEntry& entry = picture.entry;
+    entry.wadName = wadName;
+    entry.mapName = mapName;
+    entry.group = group;
+    for (census::CatalogueRow row : census::kCatalogueRows) {
+      for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
+        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
+      }
+    }
+    entry.health = map.things.health(group);
+    entry.armor = map.things.armor(group, options.myClass);
+    entry.hasLines = map.geometry.hasLines;
+    entry.hasSectors = map.geometry.hasSectors;
+    entry.lines = map.lines;
+    entry.notes = map.geometry.notes;
+    drawn.push_back(std::move(picture));
+  }
+  return drawn;
+}
+
 PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options)
     : directory_(std::move(directory)),
       format_(format),
@@ -71,33 +103,14 @@ size_t PictureBook::finishWad() {
 }
 
 void PictureBook::addMap(const CollectedMap& map) {
-  const std::string& wadName = map.wadName;
-  const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
-  const census::SkillGroups groups = census::SkillGroups::chosenBy(options_.skillChoice);
-  for (int group = 1; group <= 3; ++group) {
-    if (!groups.has(group)) continue;
-    const PictureSubject subject{wadName, mapName, options_, group};
-    const std::string bytes = renderPicture(format_, kPictureWidth, kPictureHeight,
-                                            [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
-    IndexEntry entry;
-    entry.fileName = names_.nameFor(wadName, mapName, group, format_);
-    writeWholeFile(directory_ + "/" + entry.fileName, bytes);
-    entry.wadName = wadName;
-    entry.mapName = mapName;
-    entry.group = group;
-    for (census::CatalogueRow row : census::kCatalogueRows) {
-      for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
-        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
-      }
-    }
-    entry.health = map.things.health(group);
-    entry.armor = map.things.armor(group, options_.myClass);
-    entry.hasLines = map.geometry.hasLines;
-    entry.hasSectors = map.geometry.hasSectors;
-    entry.lines = map.lines;
-    entry.notes = map.geometry.notes;
-    entries_.push_back(std::move(entry));
-  }
+  for (DrawnPicture& picture : drawMapPictures(map, format_, options_)) writePicture(std::move(picture));
+}
+
+void PictureBook::writePicture(DrawnPicture picture) {
+  IndexEntry& entry = picture.entry;
+  entry.fileName = names_.nameFor(entry.wadName, entry.mapName, entry.group, format_);
+  writeWholeFile(directory_ + "/" + entry.fileName, picture.bytes);
+  entries_.push_back(std::move(entry));
 }
 
 void PictureBook::writeIndex() const {

@@ -21,6 +21,18 @@ struct WadPictures {
   size_t pictures = 0;
 };
 
+// A picture drawn and not yet written: its bytes and its index entry, whose
+// file name is given when it is written.
+struct DrawnPicture {
+  IndexEntry entry;
+  std::string bytes;
+};
+
+// The pictures of one map, one per chosen skill group. Shares nothing with
+// other calls, so maps may be drawn on several threads at once.
+std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
+                                          const census::ExaminationOptions& options);
+
 // The pictures of one or more WADs in one folder: one per map and chosen
 // skill group, named apart, and index.html showing them all.
 class PictureBook {
@@ -43,6 +55,8 @@ class PictureBook {
   // Opens the WAD, walks it alone and writes its pictures; `displayName`
   // names it in the pictures and their file names.
   WadPictures addWad(const std::string& path, const std::string& displayName);
+  // Names and writes a picture drawn apart, as the next of the book's own.
+  void writePicture(DrawnPicture picture);
   // index.html of every picture so far, replacing an older one whole.
   void writeIndex() const;
 
