@@ -36,7 +36,8 @@ const ProgramTexts& textsOf(Program program) {
       "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
       "MAPINFO texts.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text\n"
-      "--entry-limit 2G; with one class, the own class is that class.",
+      "--entry-limit 2G -j (one per processor); with one class, the own class is\n"
+      "that class. At any -j every output is written in the order of -j 1.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
@@ -69,7 +70,8 @@ const ProgramTexts& textsOf(Program program) {
       "A PK3 or ZIP archive gives the copies of the WADs it holds and of its MAPINFO\n"
       "texts, these under the archive's name.",
       "Without -o the copies go to standard output, byte for byte as in the file.\n"
-      "Defaults: --entry-limit 2G.",
+      "Defaults: --entry-limit 2G -j (one per processor); at any -j the copies come\n"
+      "in the order of -j 1.",
       "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
       "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
       "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
@@ -304,7 +306,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
   }
   if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
-  if (census || sift) single("-j,--jobs", typed.jobs, "Workers examining at once, 1 to 256 (default: processors)", "N");
+  if (census || sift) single("-j,--jobs", typed.jobs, "Workers at once, 1 to 256 (default: processors)", "N");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
   app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
                                        : "A WAD or PK3/ZIP archive, any letter case")
