@@ -290,6 +290,22 @@ SCOUT_END = SCOUT_LAST + NO
 OPTION_ANSWERS = ("c", "fcm", "c", "7")
 
 
+def checkMegawadReport(label: str, text: bytes, maps: int) -> None:
+    # Three skill blocks per map, one REJECT line per map, one MAPINFO line.
+    expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+    expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
+    expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
+
+
+def checkListingReport(label: str, text: bytes, wads: int) -> None:
+    expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
+    # Every WAD holds one to three maps, each with three skill blocks and a REJECT line.
+    maps = count(rb"^REJECT HAS", text)
+    if not wads <= maps <= 3 * wads:
+        raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
+    expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+
+
 def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     report = os.path.join(folder, "CENSUS.TXT")
     label = f"MAPCENSUS megawad {maps}"
@@ -297,11 +313,7 @@ def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     def check(shown: bytes) -> None:
         endsAt(label, shown, CENSUS_END)
         with open(report, "rb") as f:
-            text = f.read()
-        # Three skill blocks per map, one REJECT line per map, one MAPINFO line.
-        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
-        expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
-        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
+            checkMegawadReport(label, f.read(), maps)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "n", wad, *OPTION_ANSWERS), CENSUS_LAST, NO, [report],
                check, [wad])
@@ -313,16 +325,48 @@ def censusListingJob(binary: str, folder: str, wads: int, files: list[str], labe
     def check(shown: bytes) -> None:
         endsAt(label, shown, CENSUS_END)
         with open(report, "rb") as f:
-            text = f.read()
-        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
-        # Every WAD holds one to three maps, each with three skill blocks and a REJECT line.
-        maps = count(rb"^REJECT HAS", text)
-        if not wads <= maps <= 3 * wads:
-            raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
-        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+            checkListingReport(label, f.read(), wads)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
                [report], check, files)
+
+
+# The dialogue's OPTION_ANSWERS on the command line.
+COMMAND_OPTIONS = ["-m", "c", "-c", "fcm", "--own", "c", "-s", "7"]
+
+
+def workersLabel(jobs: int) -> str:
+    return "-j 1" if jobs == 1 else f"-j {jobs} (all)"
+
+
+def censusCommandJob(binary: str, folder: str, jobs: int, inputs: list[str], files: list[str], label: str,
+                     checkReport: Callable[[str, bytes], None]) -> Job:
+    """MAPCENSUS on the command line with the dialogue's options, the report appended to a file."""
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = f"{label} {workersLabel(jobs)}"
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -q")
+        with open(report, "rb") as f:
+            checkReport(label, f.read())
+
+    argv = [binary, "-j", str(jobs), "-q", *COMMAND_OPTIONS, "-o", "CENSUS.TXT", *inputs]
+    return Job(label, argv, folder, outputs=[report], check=check, inputs=files)
+
+
+def siftCommandJob(binary: str, folder: str, jobs: int, wads: int, files: list[str]) -> Job:
+    copies = os.path.join(folder, "MAPINFO.TXT")
+    label = f"LUMPSIFT listing {workersLabel(jobs)}"
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -o")
+        with open(copies, "rb") as f:
+            expectCount(label, "MAPINFO copies", count(rb"^(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", f.read()), wads)
+
+    argv = [binary, "-j", str(jobs), "-o", "MAPINFO.TXT", "-l", "LISTING.DIR"]
+    return Job(label, argv, folder, outputs=[copies], check=check, inputs=files)
 
 
 def siftListingJob(binary: str, folder: str, wads: int, files: list[str]) -> Job:
@@ -445,10 +489,10 @@ def scoutMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check, [wad])
 
 
-def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str) -> Job:
-    pictures = os.path.join(folder, f"pictures-{picture}")
+def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str, jobs: int) -> Job:
+    pictures = os.path.join(folder, f"pictures-{picture}-{jobs}")
     index = os.path.join(pictures, "index.html")
-    label = f"MAPCENSUS pictures {picture}"
+    label = f"MAPCENSUS pictures {picture} {workersLabel(jobs)}"
 
     def check(shown: bytes) -> None:
         if shown:
@@ -460,7 +504,7 @@ def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str) -> 
             expectCount(label, "pictures in the index", count(rb"<img src=", f.read()), maps)
 
     # Cooperative, all three classes, the middle skill group only.
-    argv = [binary, "-q", "-s", "2", "--pictures", pictures, "--picture-format", picture, wad]
+    argv = [binary, "-j", str(jobs), "-q", "-s", "2", "--pictures", pictures, "--picture-format", picture, wad]
     return Job(label, argv, folder, outputs=[index], check=check)
 
 
@@ -584,6 +628,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     convert = None if cold else binaryOf(build, "bin/udmf_convert")
 
     maps = args.maps
+    cores = len(os.sched_getaffinity(0))
     # The scaling runs and the long listing are warm runs only: cold, they would read gigabytes per run.
     scale = [maps] if cold else sorted({max(1, maps // 4), max(1, maps // 2), maps, max(maps, args.most_maps)})
     for m in scale:
@@ -603,7 +648,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
-    print(f"Machine: {machine()}; the programs are single-threaded; load average "
+    print(f"Machine: {machine()}; the dialogue runs on one thread, the command-line rows at -j 1 and at -j {cores}, "
+          "one worker per processor; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "
@@ -624,6 +670,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
 
     report = Report()
     runs = args.runs
+    workers = (1, cores) if cores > 1 else (1,)
     catMega = catJob("cat megawad", scratch, [mega])
     report.row("cat megawad", measure(catMega, runs, scratch, cold=cold))
     if census:
@@ -646,11 +693,30 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     elif not cold:
         report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
+    if census:
+        # The same census on the command line, the report's bytes those of the dialogue.
+        for jobs in workers:
+            f = measure(censusCommandJob(census, scratch, jobs, [mega], [mega], "MAPCENSUS -q megawad",
+                                         lambda label, text: checkMegawadReport(label, text, maps)),
+                        runs, scratch, catMega, cold)
+            target = "" if jobs == 1 or cold else f"wall <= 0.25x cat: {verdict(f.wallRatio <= 0.25)}; "
+            report.row(f"MAPCENSUS -q megawad {workersLabel(jobs)}", f, target + memoryVerdict(f))
     if census and not cold:
-        # A run takes some 20 s: timed at most three times.
+        # A run at -j 1 takes some 20 s: timed at most three times.
         for picture in ("svg", "png"):
-            f = measure(picturesJob(census, scratch, mega, maps, picture), min(runs, 3), scratch)
-            report.row(f"MAPCENSUS pictures {picture}", f, f"wall < 30 s: {verdict(f.wall < 30)}")
+            one = None
+            for jobs in workers:
+                f = measure(picturesJob(census, scratch, mega, maps, picture, jobs), min(runs, 3), scratch)
+                perMap = 1000 * f.wall / maps
+                target = f"ms/map {perMap:.1f}"
+                if jobs == 1:
+                    one = f
+                elif picture == "png":
+                    target += (f"; <= 5 ms/map: {verdict(perMap <= 5)}; {one.wall / f.wall:.1f}x -j 1: "
+                               f">= 10x: {verdict(one.wall / f.wall >= 10)}")
+                else:
+                    target += f"; {one.wall / f.wall:.1f}x -j 1"
+                report.row(f"MAPCENSUS pictures {picture} {workersLabel(jobs)}", f, target)
     elif not cold:
         report.skipped("MAPCENSUS pictures", "bin/mapcensus")
 
@@ -668,6 +734,17 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("LUMPSIFT listing", f, target + memoryVerdict(f))
     else:
         report.skipped("LUMPSIFT listing", "bin/lumpsift")
+    for jobs in workers:
+        if census:
+            f = measure(censusCommandJob(census, listing, jobs, ["-l", "LISTING.DIR"], listed, "MAPCENSUS -q listing",
+                                         lambda label, text: checkListingReport(label, text, args.wads)),
+                        runs, scratch, catList, cold)
+            limit = 0.5 if cold else 0.35
+            target = "" if jobs == 1 else f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; "
+            report.row(f"MAPCENSUS -q listing {workersLabel(jobs)}", f, target + memoryVerdict(f))
+        if sift:
+            f = measure(siftCommandJob(sift, listing, jobs, args.wads, listed), runs, scratch, catList, cold)
+            report.row(f"LUMPSIFT -o listing {workersLabel(jobs)}", f, memoryVerdict(f))
     if not cold:
         archiveRows(report, census, sift, listing, args.wads, runs, scratch)
 

@@ -20,6 +20,7 @@
 #include "cli/standard_output_target.h"
 #include "parallel/ordered_work.h"
 #include "parallel/recording_target.h"
+#include "pictures/picture_processes.h"
 #include "pictures/wad_pictures.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
@@ -147,7 +148,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (book) {
         auto onMap = [self, &work, &book, &command](pictures::CollectedMap& map) {
           auto drawn = work->aside([map = std::move(map), &command] {
-            return pictures::drawMapPictures(map, command.pictureFormat, command.options);
+            return pictures::drawMapPicturesApart(map, command.pictureFormat, command.options);
           });
           // The walk goes on while the map is drawn, but not too far ahead.
           self->drawing.push_back(drawn);
@@ -187,6 +188,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
     };
+    // Before any worker starts: the children that draw inherit the fonts.
+    if (book) {
+      try {
+        pictures::prepareDrawingApart(command.pictureFormat, command.options);
+      } catch (const std::exception& error) {
+        err << name << ": " << error.what() << "\n";
+        return 1;
+      }
+    }
     // Made last, so its workers end before the lanes they use go.
     work = std::make_unique<parallel::OrderedWork>(workers);
   }

@@ -29,21 +29,15 @@ void writeWholeFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
-                                          const census::ExaminationOptions& options) {
-  std::vector<DrawnPicture> drawn;
-  const std::string& wadName = map.wadName;
-  const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
+std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options) {
+  std::vector<DrawnPicture> described;
   const census::SkillGroups groups = census::SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {
     if (!groups.has(group)) continue;
-    const PictureSubject subject{wadName, mapName, options, group};
     DrawnPicture picture;
-    picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
-                                  [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
     IndexEntry& entry = picture.entry;
-    entry.wadName = wadName;
-    entry.mapName = mapName;
+    entry.wadName = map.wadName;
+    entry.mapName = map.name.empty() ? "NOMAP" : map.name;
     entry.group = group;
     for (census::CatalogueRow row : census::kCatalogueRows) {
       for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
@@ -56,8 +50,22 @@ std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat
     entry.hasSectors = map.geometry.hasSectors;
     entry.lines = map.lines;
     entry.notes = map.geometry.notes;
-    drawn.push_back(std::move(picture));
+    described.push_back(std::move(picture));
   }
+  return described;
+}
+
+void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
+                 const census::ExaminationOptions& options) {
+  const PictureSubject subject{picture.entry.wadName, picture.entry.mapName, options, picture.entry.group};
+  picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
+                                [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+}
+
+std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
+                                          const census::ExaminationOptions& options) {
+  std::vector<DrawnPicture> drawn = describeMapPictures(map, options);
+  for (DrawnPicture& picture : drawn) drawPicture(picture, map, format, options);
   return drawn;
 }
 

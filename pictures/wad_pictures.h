@@ -28,8 +28,13 @@ struct DrawnPicture {
   std::string bytes;
 };
 
-// The pictures of one map, one per chosen skill group. Shares nothing with
-// other calls, so maps may be drawn on several threads at once.
+// The pictures of one map, one per chosen skill group, their index entries
+// filled but not their bytes: nothing is drawn.
+std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options);
+// Draws the bytes of a picture described by describeMapPictures.
+void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
+                 const census::ExaminationOptions& options);
+// Both: the pictures of one map, drawn.
 std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
                                           const census::ExaminationOptions& options);
 
