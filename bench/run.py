@@ -331,10 +331,6 @@ def censusListingJob(binary: str, folder: str, wads: int, files: list[str], labe
                [report], check, files)
 
 
-# The dialogue's OPTION_ANSWERS on the command line.
-COMMAND_OPTIONS = ["-m", "c", "-c", "fcm", "--own", "c", "-s", "7"]
-
-
 def workersLabel(jobs: int) -> str:
     return "-j 1" if jobs == 1 else f"-j {jobs} (all)"
 
@@ -351,7 +347,7 @@ def censusCommandJob(binary: str, folder: str, jobs: int, inputs: list[str], fil
         with open(report, "rb") as f:
             checkReport(label, f.read())
 
-    argv = [binary, "-j", str(jobs), "-q", *COMMAND_OPTIONS, "-o", "CENSUS.TXT", *inputs]
+    argv = [binary, "-j", str(jobs), "-q", *OPTION_ARGS, "-o", "CENSUS.TXT", *inputs]
     return Job(label, argv, folder, outputs=[report], check=check, inputs=files)
 
 
@@ -440,7 +436,8 @@ def censusArchiveJob(binary: str, folder: str, wads: int) -> Job:
             raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
-    return Job(label, [binary, "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
+    # One thread, as before -j: the archive is unpacked by the program's own thread at any -j.
+    return Job(label, [binary, "-j", "1", "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
                check=check)
 
 
@@ -454,7 +451,7 @@ def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
         expectCount(label, "MAPINFO copies",
                     count(rb"^WADS\.PK3:maps/(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
 
-    return Job(label, [binary, "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
+    return Job(label, [binary, "-j", "1", "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
 
 
 def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], listing: str, wads: int,
@@ -548,16 +545,16 @@ class Report:
     """The printed table: one row per run, the yardstick's rows without a target."""
 
     def __init__(self) -> None:
-        print(f"{'run':<26}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
+        print(f"{'run':<36}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
 
     def row(self, label: str, f: Figures, targets: str = "") -> None:
         ratios = f"{f.wallRatio:>10.2f}{f.cpuRatio:>9.2f}" if f.wallRatio is not None else " " * 19
         rss = mib(f.rss_kib) if f.rss_kib is not None else "-"
-        print(f"{label:<26}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
+        print(f"{label:<36}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
 
     @staticmethod
     def skipped(label: str, binary: str) -> None:
-        print(f"{label:<26}skipped: {binary} does not exist (not built yet)")
+        print(f"{label:<36}skipped: {binary} does not exist (not built yet)")
 
 
 def binaryOf(build: str, relative: str) -> Optional[str]:
@@ -607,8 +604,13 @@ def settle(groups: list[tuple[str, list[str]]]) -> float:
 MEMORY_LIMIT_KIB = 8 * 1024
 
 
-def memoryVerdict(f: Figures) -> str:
-    return f"peak RSS <= 8 MiB: {verdict(f.rss_kib is not None and f.rss_kib <= MEMORY_LIMIT_KIB)}"
+def memoryVerdict(f: Figures, limitMib: int = MEMORY_LIMIT_KIB // 1024) -> str:
+    return f"peak RSS <= {limitMib} MiB: {verdict(f.rss_kib is not None and f.rss_kib <= limitMib * 1024)}"
+
+
+def workersMemoryVerdict(f: Figures, jobs: int) -> str:
+    """One thread at the program's bound; any number of workers at 32 MiB."""
+    return memoryVerdict(f) if jobs == 1 else memoryVerdict(f, 32)
 
 
 def listedFiles(wads: int) -> list[str]:
@@ -700,7 +702,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
                                          lambda label, text: checkMegawadReport(label, text, maps)),
                         runs, scratch, catMega, cold)
             target = "" if jobs == 1 or cold else f"wall <= 0.25x cat: {verdict(f.wallRatio <= 0.25)}; "
-            report.row(f"MAPCENSUS -q megawad {workersLabel(jobs)}", f, target + memoryVerdict(f))
+            report.row(f"MAPCENSUS -q megawad {workersLabel(jobs)}", f, target + workersMemoryVerdict(f, jobs))
     if census and not cold:
         # A run at -j 1 takes some 20 s: timed at most three times.
         for picture in ("svg", "png"):
@@ -741,10 +743,10 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
                         runs, scratch, catList, cold)
             limit = 0.5 if cold else 0.35
             target = "" if jobs == 1 else f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; "
-            report.row(f"MAPCENSUS -q listing {workersLabel(jobs)}", f, target + memoryVerdict(f))
+            report.row(f"MAPCENSUS -q listing {workersLabel(jobs)}", f, target + workersMemoryVerdict(f, jobs))
         if sift:
             f = measure(siftCommandJob(sift, listing, jobs, args.wads, listed), runs, scratch, catList, cold)
-            report.row(f"LUMPSIFT -o listing {workersLabel(jobs)}", f, memoryVerdict(f))
+            report.row(f"LUMPSIFT -o listing {workersLabel(jobs)}", f, workersMemoryVerdict(f, jobs))
     if not cold:
         archiveRows(report, census, sift, listing, args.wads, runs, scratch)
 

@@ -30,8 +30,9 @@ namespace cli {
 
 namespace {
 
-// Pictures of one worker waiting to be drawn, beyond which its walk helps
-// draw them: the maps' geometry held meanwhile stays bounded.
+// Maps of one WAD waiting to be drawn, per worker, beyond which its walk
+// helps draw them: enough to keep every worker drawing the maps of a single
+// megawad, while the maps' geometry held meanwhile stays bounded.
 constexpr size_t kPicturesAheadPerWorker = 2;
 
 // What one worker needs to examine a WAD as the run's own walk does, its
@@ -152,7 +153,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
           });
           // The walk goes on while the map is drawn, but not too far ahead.
           self->drawing.push_back(drawn);
-          while (self->drawing.size() > kPicturesAheadPerWorker) {
+          while (self->drawing.size() > kPicturesAheadPerWorker * work->workers()) {
             work->await(self->drawing.front());
             self->drawing.pop_front();
           }
