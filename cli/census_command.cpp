@@ -139,6 +139,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   // With more than one worker, each examines in a lane of its own.
   const size_t workers = command.jobs > 0 ? command.jobs : parallel::processorCount();
   std::vector<std::unique_ptr<CensusLane>> lanes;
+  std::unique_ptr<pictures::DrawingProcesses> drawing;
   std::unique_ptr<parallel::OrderedWork> work;
   if (workers > 1) {
     for (size_t i = 0; i < workers; ++i) {
@@ -147,10 +148,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       self->handlers = census::censusHandlers(self->dialogue, self->writer, command.report, command.options,
                                               self->things, self->lines, recorded ? &self->recorder : nullptr);
       if (book) {
-        auto onMap = [self, &work, &book, &command](pictures::CollectedMap& map) {
-          auto drawn = work->aside([map = std::move(map), &command] {
-            return pictures::drawMapPicturesApart(map, command.pictureFormat, command.options);
-          });
+        auto onMap = [self, &work, &book, &drawing](pictures::CollectedMap& map) {
+          auto drawn = work->aside([map = std::move(map), &drawing] { return drawing->draw(map); });
           // The walk goes on while the map is drawn, but not too far ahead.
           self->drawing.push_back(drawn);
           while (self->drawing.size() > kPicturesAheadPerWorker * work->workers()) {
@@ -189,10 +188,10 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
     };
-    // Before any worker starts: the children that draw inherit the fonts.
+    // Before any worker starts: the processes that draw start from a program of one thread.
     if (book) {
       try {
-        pictures::prepareDrawingApart(command.pictureFormat, command.options);
+        drawing = std::make_unique<pictures::DrawingProcesses>(workers, command.pictureFormat, command.options);
       } catch (const std::exception& error) {
         err << name << ": " << error.what() << "\n";
         return 1;

@@ -1,6 +1,6 @@
 #include "pictures/picture_processes.h"
 
-#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,109 +10,237 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace pictures {
 
 namespace {
 
-// The child's answer: for each picture its size (8 bytes, little-endian)
-// and bytes; or a zero byte and the reason it could not draw.
+// The answer's first byte: drawn (then each picture's size and bytes), or
+// failed (then the reason).
 constexpr char kDrawn = 1;
 constexpr char kFailed = 0;
 
-void putSize(std::string& out, uint64_t size) {
-  for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>(size >> shift & 0xFF);
+const std::string kDied = "cannot draw a picture: its drawing process ended";
+
+// Sizes and numbers as 8 bytes, strings and vectors of plain records with
+// their length first: parent and child are the same program.
+void putSize(std::string& out, uint64_t size) { out.append(reinterpret_cast<const char*>(&size), sizeof size); }
+
+void putString(std::string& out, const std::string& text) {
+  putSize(out, text.size());
+  out += text;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+template <class T>
+void putRecords(std::string& out, const std::vector<T>& records) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  putSize(out, records.size());
+  out.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+}
+
+// Reads back what the put functions wrote; throws at the end of the bytes.
+class Reading {
+ public:
+  explicit Reading(const std::string& bytes) : bytes_(bytes) {}
+
+  uint64_t size() {
+    uint64_t value = 0;
+    std::memcpy(&value, take(sizeof value), sizeof value);
+    return value;
+  }
+  std::string string() {
+    const uint64_t length = size();
+    return std::string(take(length), length);
+  }
+  bool flag() { return *take(1) != 0; }
+  template <class T>
+  void records(std::vector<T>& into) {
+    const uint64_t count = size();
+    if (count > bytes_.size() / sizeof(T)) throw std::runtime_error(kDied);
+    into.resize(count);
+    std::memcpy(into.data(), take(count * sizeof(T)), count * sizeof(T));
+  }
+
+ private:
+  const char* take(uint64_t length) {
+    if (bytes_.size() - at_ < length) throw std::runtime_error(kDied);
+    const char* begin = bytes_.data() + at_;
+    at_ += length;
+    return begin;
+  }
+
+  const std::string& bytes_;
+  size_t at_ = 0;
+};
+
+// One message on a socket: its length, then its bytes. A peer that has
+// gone is a failed send, not a signal.
+bool writeAll(int fd, const char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::send(fd, data, length, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    done += static_cast<size_t>(n);
+    data += n;
+    length -= static_cast<size_t>(n);
   }
   return true;
 }
 
-std::string readAll(int fd) {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+bool readAll(int fd, char* data, size_t length) {
+  while (length > 0) {
+    ssize_t n = ::read(fd, data, length);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<size_t>(n));
+    if (n <= 0) return false;
+    data += n;
+    length -= static_cast<size_t>(n);
   }
-  return bytes;
+  return true;
 }
 
-// In the child: draws, answers, and leaves without running anything of the
-// parent's (no atexit handlers, no stream buffers flushed).
-[[noreturn]] void drawInChild(int fd, std::vector<DrawnPicture>& pictures, const CollectedMap& map,
-                              PictureFormat format, const census::ExaminationOptions& options) {
-  std::string answer;
-  try {
-    answer += kDrawn;
-    for (DrawnPicture& picture : pictures) {
-      drawPicture(picture, map, format, options);
-      putSize(answer, picture.bytes.size());
-      answer += picture.bytes;
+bool send(int fd, const std::string& message) {
+  const uint64_t length = message.size();
+  return writeAll(fd, reinterpret_cast<const char*>(&length), sizeof length) &&
+         writeAll(fd, message.data(), message.size());
+}
+
+bool receive(int fd, std::string& message) {
+  uint64_t length = 0;
+  if (!readAll(fd, reinterpret_cast<char*>(&length), sizeof length)) return false;
+  message.resize(length);
+  return readAll(fd, message.data(), length);
+}
+
+// What a map's pictures show: the WAD's and map's names and the geometry.
+std::string mapMessage(const CollectedMap& map) {
+  std::string out;
+  putString(out, map.wadName);
+  putString(out, map.name);
+  const MapGeometry& geometry = map.geometry;
+  putRecords(out, geometry.vertexes);
+  putRecords(out, geometry.lines);
+  putRecords(out, geometry.sides);
+  putRecords(out, geometry.sectors);
+  putRecords(out, geometry.things);
+  for (bool has : {geometry.hasVertexes, geometry.hasLines, geometry.hasSides, geometry.hasSectors,
+                   geometry.hasThings}) {
+    out += has ? '\1' : '\0';
+  }
+  putSize(out, geometry.notes.size());
+  for (const std::string& note : geometry.notes) putString(out, note);
+  return out;
+}
+
+CollectedMap mapOfMessage(const std::string& message) {
+  Reading reading(message);
+  CollectedMap map;
+  map.wadName = reading.string();
+  map.name = reading.string();
+  MapGeometry& geometry = map.geometry;
+  reading.records(geometry.vertexes);
+  reading.records(geometry.lines);
+  reading.records(geometry.sides);
+  reading.records(geometry.sectors);
+  reading.records(geometry.things);
+  for (bool* has : {&geometry.hasVertexes, &geometry.hasLines, &geometry.hasSides, &geometry.hasSectors,
+                    &geometry.hasThings}) {
+    *has = reading.flag();
+  }
+  const uint64_t notes = reading.size();
+  for (uint64_t i = 0; i < notes; ++i) geometry.notes.push_back(reading.string());
+  return map;
+}
+
+// The child's life: one map after another until its socket closes.
+[[noreturn]] void serve(int fd, PictureFormat format, const census::ExaminationOptions& options) {
+  std::string message;
+  while (receive(fd, message)) {
+    std::string answer;
+    try {
+      const CollectedMap map = mapOfMessage(message);
+      answer += kDrawn;
+      for (DrawnPicture& picture : describeMapPictures(map, options)) {
+        drawPicture(picture, map, format, options);
+        putString(answer, picture.bytes);
+      }
+    } catch (const std::exception& error) {
+      answer = std::string(1, kFailed) + error.what();
     }
-  } catch (const std::exception& error) {
-    answer = std::string(1, kFailed) + error.what();
+    if (!send(fd, answer)) break;
   }
-  _exit(writeAll(fd, answer) ? 0 : 1);
-}
-
-void readAnswer(const std::string& answer, std::vector<DrawnPicture>& pictures) {
-  if (answer.empty()) throw std::runtime_error("cannot draw a picture: its drawing process ended early");
-  if (answer[0] == kFailed) throw std::runtime_error(answer.substr(1));
-  size_t at = 1;
-  for (DrawnPicture& picture : pictures) {
-    if (answer.size() - at < 8) throw std::runtime_error("cannot draw a picture: its drawing process ended early");
-    uint64_t size = 0;
-    for (int i = 0; i < 8; ++i) size |= uint64_t{static_cast<unsigned char>(answer[at + i])} << (8 * i);
-    at += 8;
-    if (answer.size() - at < size) throw std::runtime_error("cannot draw a picture: its drawing process ended early");
-    picture.bytes = answer.substr(at, size);
-    at += size;
-  }
+  // Nothing of the parent's runs on the way out: no atexit handlers, no stream buffers.
+  _exit(0);
 }
 
 }  // namespace
 
-void prepareDrawingApart(PictureFormat format, const census::ExaminationOptions& options) {
+DrawingProcesses::DrawingProcesses(size_t count, PictureFormat format, const census::ExaminationOptions& options)
+    : format_(format), options_(options) {
   // A map with nothing in it still has its title and legend: every font is loaded.
   CollectedMap empty;
   for (DrawnPicture& picture : describeMapPictures(empty, options)) drawPicture(picture, empty, format, options);
+  for (size_t i = 0; i < count; ++i) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      throw std::runtime_error(std::string("cannot draw: ") + std::strerror(errno));
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Only its own end: the others' must close when the parent closes them.
+      for (const Child& other : children_) ::close(other.fd);
+      ::close(ends[0]);
+      serve(ends[1], format, options);
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+      const int error = errno;
+      ::close(ends[0]);
+      throw std::runtime_error(std::string("cannot draw: ") + std::strerror(error));
+    }
+    children_.push_back({pid, ends[0]});
+    idle_.push_back(i);
+  }
+  alive_ = children_.size();
 }
 
-std::vector<DrawnPicture> drawMapPicturesApart(const CollectedMap& map, PictureFormat format,
-                                               const census::ExaminationOptions& options) {
-  std::vector<DrawnPicture> pictures = describeMapPictures(map, options);
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    throw std::runtime_error(std::string("cannot draw a picture: no pipe: ") + std::strerror(errno));
+DrawingProcesses::~DrawingProcesses() {
+  for (const Child& child : children_) ::close(child.fd);
+  for (const Child& child : children_) {
+    int status = 0;
+    while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
-  const pid_t child = ::fork();
-  if (child < 0) {
-    const int error = errno;
-    ::close(fds[0]);
-    ::close(fds[1]);
-    throw std::runtime_error(std::string("cannot draw a picture: no process: ") + std::strerror(error));
+}
+
+std::vector<DrawnPicture> DrawingProcesses::draw(const CollectedMap& map) {
+  std::vector<DrawnPicture> pictures = describeMapPictures(map, options_);
+  const std::string request = mapMessage(map);
+  size_t index = 0;
+  {
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [this] { return !idle_.empty() || alive_ == 0; });
+    if (idle_.empty()) throw std::runtime_error(kDied);
+    index = idle_.back();
+    idle_.pop_back();
   }
-  if (child == 0) {
-    ::close(fds[0]);
-    drawInChild(fds[1], pictures, map, format, options);
+  const Child& child = children_[index];
+  std::string answer;
+  const bool answered = send(child.fd, request) && receive(child.fd, answer);
+  {
+    std::lock_guard lock(mutex_);
+    // A child that has died is not asked again.
+    if (answered) {
+      idle_.push_back(index);
+    } else {
+      --alive_;
+    }
   }
-  ::close(fds[1]);
-  const std::string answer = readAll(fds[0]);
-  ::close(fds[0]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  readAnswer(answer, pictures);
+  freed_.notify_all();
+  if (!answered || answer.empty()) throw std::runtime_error(kDied);
+  if (answer[0] == kFailed) throw std::runtime_error(answer.substr(1));
+  const std::string drawn = answer.substr(1);
+  Reading reading(drawn);
+  for (DrawnPicture& picture : pictures) picture.bytes = reading.string();
   return pictures;
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+#include <sys/types.h>
 #include <vector>
 
 #include "census/examination_options.h"
@@ -9,21 +13,40 @@
 
 namespace pictures {
 
-// Drawing on several threads at once without sharing the drawing
-// libraries' state between them: fontconfig and FreeType keep caches of
-// their own for the whole process. Each map is drawn in a child process,
-// which inherits the map and the fonts already loaded, and hands back the
-// pictures' bytes; the same bytes as drawn in the process itself.
+// Processes that draw maps for threads: the drawing libraries keep state of
+// their own for the whole process (fontconfig's and FreeType's caches),
+// which threads drawing at once would share. Each process draws one map at
+// a time, sent over a socket with everything its pictures show, and answers
+// with their bytes: the same bytes as drawn in the program itself.
+class DrawingProcesses {
+ public:
+  // Starts `count` processes. Called while the program has one thread only,
+  // so each starts from a whole copy of it; the fonts are loaded first, for
+  // all of them. Throws std::runtime_error when one cannot be started.
+  DrawingProcesses(size_t count, PictureFormat format, const census::ExaminationOptions& options);
+  DrawingProcesses(const DrawingProcesses&) = delete;
+  DrawingProcesses& operator=(const DrawingProcesses&) = delete;
+  // Ends them: each sees its pipe close and leaves.
+  ~DrawingProcesses();
 
-// Loads what drawing needs once (fonts, their configuration), for every
-// child to inherit. Called on the process's only thread, before any worker
-// starts; the process itself draws nothing afterwards.
-void prepareDrawingApart(PictureFormat format, const census::ExaminationOptions& options);
+  // The pictures of one map, drawn by the next free process; any thread
+  // may ask. A picture that cannot be drawn throws std::runtime_error with
+  // the reason; so does a process that has died.
+  std::vector<DrawnPicture> draw(const CollectedMap& map);
 
-// The pictures of one map, drawn in a child process. A picture that cannot
-// be drawn throws std::runtime_error with the child's reason; so does a
-// child that cannot be started or dies.
-std::vector<DrawnPicture> drawMapPicturesApart(const CollectedMap& map, PictureFormat format,
-                                               const census::ExaminationOptions& options);
+ private:
+  struct Child {
+    pid_t pid = -1;
+    int fd = -1;  // the parent's end of its socket
+  };
+
+  PictureFormat format_;
+  census::ExaminationOptions options_;
+  std::vector<Child> children_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  std::vector<size_t> idle_;
+  size_t alive_ = 0;
+};
 
 }  // namespace pictures
