@@ -1,5 +1,6 @@
 #include "pictures/picture_processes.h"
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +154,9 @@ CollectedMap mapOfMessage(const std::string& message) {
 
 // The child's life: one map after another until its socket closes.
 [[noreturn]] void serve(int fd, PictureFormat format, const census::ExaminationOptions& options) {
+  // Ctrl-C and the like are the program's to handle: a drawing process ends
+  // when the program does, as its socket closes.
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) ::signal(signal, SIG_IGN);
   std::string message;
   while (receive(fd, message)) {
     std::string answer;
