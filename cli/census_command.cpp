@@ -70,7 +70,7 @@ struct CensusLane {
 }  // namespace
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
-  const std::string_view name = programName(Program::mapcensus);
+  const std::string_view name = commandName(Program::mapcensus);
   const bool textOut = !command.quiet && command.format == OutputFormat::text;
   const bool reportFile = !command.report.empty();
 

@@ -267,6 +267,8 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
 
 std::string_view programName(Program program) { return textsOf(program).name; }
 
+std::string_view commandName(Program program) { return textsOf(program).command; }
+
 ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
                              std::ostream& err) {
   const ProgramTexts& texts = textsOf(program);
@@ -363,7 +365,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {
-    err << texts.name << ": " << refusal.text << "\n";
+    err << texts.command << ": " << refusal.text << "\n";
     return {std::nullopt, 2};
   }
 }

@@ -55,7 +55,11 @@ struct ParseResult {
 ParseResult parseCommandLine(Program program, const std::vector<std::string>& args, std::ostream& out,
                              std::ostream& err);
 
-// "MAPCENSUS", the name in messages and in --version.
+// "MAPCENSUS", the name in --version.
 std::string_view programName(Program program);
+
+// "mapcensus", the name as a command, which begins every command-line warning
+// and error.
+std::string_view commandName(Program program);
 
 }  // namespace cli

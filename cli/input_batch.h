@@ -36,7 +36,7 @@ struct Examination {
 
 // Goes through the FILEs and listings of a command line in the order given.
 // A file that cannot be examined is one line on standard error
-// ("MAPCENSUS: NAME: MISSING FILE") and the others go on. A FILE holding a
+// ("mapcensus: NAME: MISSING FILE") and the others go on. A FILE holding a
 // ZIP archive is examined as its WAD entries and MAPINFO texts, in the
 // archive's order.
 class InputBatch {

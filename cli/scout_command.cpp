@@ -8,7 +8,7 @@ namespace cli {
 
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
   // No status line: the console is the viewer's.
-  InputBatch batch(programName(Program::mapscout), err, false, {}, command.entryLimit);
+  InputBatch batch(commandName(Program::mapscout), err, false, {}, command.entryLimit);
   Examination examination;
   // The viewer shows WADs; an archive's MAPINFO texts, outside any WAD, are passed over.
   examination.wad = [&](const wadtools::WadChoice& choice) {
@@ -22,7 +22,7 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
 
 // The console writes to the terminal itself; only standard error is named here.
 int runScoutProgram(const CommandLine& command, std::ostream&, std::ostream& err, bool) {
-  return wadtools::programMain(programName(Program::mapscout), [&command, &err](wadtools::Dialogue& dialogue) {
+  return wadtools::programMain(commandName(Program::mapscout), [&command, &err](wadtools::Dialogue& dialogue) {
     return runScoutCommand(command, dialogue, err);
   });
 }

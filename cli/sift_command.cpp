@@ -50,7 +50,7 @@ struct SiftLane {
 }  // namespace
 
 int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
-  const std::string_view name = programName(Program::lumpsift);
+  const std::string_view name = commandName(Program::lumpsift);
   wadtools::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
   StandardOutputTarget bytes(out, LineEnds::asWritten);

@@ -168,7 +168,7 @@ TEST(CommandLinePictures, PngFromAListingAndTheFilesTheRunNames) {
                              {"-q", "-s", "2", "--pictures", "pics", "--picture-format", "png", "-l", "SAMPLES.DIR",
                               "NOPE.WAD", "HEXSMALL.WAD"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "MAPCENSUS: NOPE.WAD: MISSPELLED OR MISSING FILE\n");
+  EXPECT_EQ(run.err, "mapcensus: NOPE.WAD: MISSPELLED OR MISSING FILE\n");
   EXPECT_EQ(run.out, "");
   const std::vector<std::string> expected = {"HEXSAMPL-MAP01-SKILL2.png", "HEXSAMPL-MAP02-SKILL2.png",
                                              "HEXSAMPL-E1M1-SKILL2.png", "HEXSMALL-MAP01-SKILL2.png",
@@ -235,11 +235,11 @@ struct FolderCase {
 TEST(CommandLinePictures, AFolderThatCannotBeMadeOrWrittenIsOneLineAndStatusOne) {
   const FolderCase cases[] = {
       {"a file where the folder should be", {"--pictures", "HEXSMALL.WAD", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot make HEXSMALL.WAD: Not a directory\n"},
+       "mapcensus: cannot make HEXSMALL.WAD: Not a directory\n"},
       {"a folder below a file", {"-o", "report.txt", "--pictures", "SAMPLES.DIR/pics", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot make SAMPLES.DIR/pics: Not a directory\n"},
+       "mapcensus: cannot make SAMPLES.DIR/pics: Not a directory\n"},
       {"an index that cannot be written", {"--pictures", "taken", "HEXSMALL.WAD"},
-       "MAPCENSUS: cannot create taken/index.html.part: Is a directory\n"},
+       "mapcensus: cannot create taken/index.html.part: Is a directory\n"},
   };
   SampleDir samples;
   std::filesystem::create_directories(samples.file("taken/index.html.part"));
@@ -259,7 +259,7 @@ TEST(CommandLinePictures, APictureThatCannotBeWrittenEndsTheRunAndTheIndexKeepsT
   RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "",
                              {"-q", "-s", "1", "--pictures", "pics", "HEXSAMPL.WAD", "HEXSMALL.WAD"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "MAPCENSUS: cannot create pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
+  EXPECT_EQ(run.err, "mapcensus: cannot create pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
   std::vector<std::string> shown;
   for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
   EXPECT_EQ(shown, std::vector<std::string>{"HEXSAMPL-MAP01-SKILL1.svg"});

@@ -146,12 +146,12 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
       {"csv", MAPCENSUS_PATH, with({"--format=csv", "HEXSMALL.WAD"}), 0, "", kSmallCsv},
       {"quiet", MAPCENSUS_PATH, with({"-q", "HEXSMALL.WAD"}), 0, "", ""},
       {"a bad option value", MAPCENSUS_PATH, {"-s", "9", "HEXSMALL.WAD"}, 2,
-       "MAPCENSUS: --skill \"9\": takes a number from 1 to 7\n", ""},
+       "mapcensus: --skill \"9\": takes a number from 1 to 7\n", ""},
       {"a missing and a damaged file among good ones", MAPCENSUS_PATH,
        with({"-f", "csv", "NOPE.WAD", "HEXSMALL.WAD", "SAMPLES.WAD", "-l", "NOPE.DIR"}), 1,
-       "MAPCENSUS: NOPE.WAD: MISSPELLED OR MISSING FILE\n"
-       "MAPCENSUS: SAMPLES.WAD: DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)\n"
-       "MAPCENSUS: NOPE.DIR: MISSING, EMPTY OR UNREADABLE LISTING\n",
+       "mapcensus: NOPE.WAD: MISSPELLED OR MISSING FILE\n"
+       "mapcensus: SAMPLES.WAD: DAMAGED FILE -- NOT A WAD (NO IWAD OR PWAD MARK)\n"
+       "mapcensus: NOPE.DIR: MISSING, EMPTY OR UNREADABLE LISTING\n",
        kSmallCsv},
       {"a listing: its WADs in its order", MAPCENSUS_PATH, with({"-l", "SAMPLES.DIR"}), 0, "", "",
        with({"HEXSAMPL.WAD", "HEXSMALL.WAD"})},
@@ -159,15 +159,15 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
        with({"HEXSMALL.WAD", "-l", "SAMPLES.DIR", "hexsmall.wad"}), 0, "", "",
        with({"HEXSMALL.WAD", "HEXSAMPL.WAD", "HEXSMALL.WAD", "HEXSMALL.WAD"})},
       {"a WAD that is a folder", MAPCENSUS_PATH, {"-q", "FOLDER.WAD", "HEXSMALL.WAD"}, 1,
-       "MAPCENSUS: FOLDER.WAD: CANNOT READ -- NOT A PLAIN FILE\n", ""},
+       "mapcensus: FOLDER.WAD: CANNOT READ -- NOT A PLAIN FILE\n", ""},
       {"a report that is a folder: nothing examined", MAPCENSUS_PATH, {"-o", "FOLDER", "HEXSMALL.WAD"}, 1,
-       "MAPCENSUS: cannot open FOLDER: not a plain file\n", ""},
+       "mapcensus: cannot open FOLDER: not a plain file\n", ""},
       {"a report that cannot be written", MAPCENSUS_PATH, {"-q", "-o", "/dev/full", "HEXSMALL.WAD"}, 1,
-       "MAPCENSUS: cannot write /dev/full: No space left on device\n", ""},
+       "mapcensus: cannot write /dev/full: No space left on device\n", ""},
       {"lumpsift to standard output", LUMPSIFT_PATH, {"HEXSMALL.WAD"}, 0, "", kSmallSift},
       {"lumpsift, a missing file", LUMPSIFT_PATH, {"NOPE.WAD", "HEXSMALL.WAD"}, 1,
-       "LUMPSIFT: NOPE.WAD: MISSPELLED OR MISSING FILE\n", kSmallSift},
-      {"mapscout, a missing file", MAPSCOUT_PATH, {"NOPE.WAD"}, 1, "MAPSCOUT: NOPE.WAD: MISSPELLED OR MISSING FILE\n",
+       "lumpsift: NOPE.WAD: MISSPELLED OR MISSING FILE\n", kSmallSift},
+      {"mapscout, a missing file", MAPSCOUT_PATH, {"NOPE.WAD"}, 1, "mapscout: NOPE.WAD: MISSPELLED OR MISSING FILE\n",
        "\f"},
   };
   SampleDir samples;
@@ -556,11 +556,11 @@ TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {MAPCENSUS_PATH, {"-q", "hurt.wad"}, "MAPCENSUS: HURT.WAD: " + linedefs},
+      {MAPCENSUS_PATH, {"-q", "hurt.wad"}, "mapcensus: HURT.WAD: " + linedefs},
       {MAPCENSUS_PATH, {"-f", "json", "HURT.WAD", "hurt.pk3"},
-       "MAPCENSUS: HURT.WAD: " + linedefs + "MAPCENSUS: HURT.PK3:maps/Hurt.wad: " + linedefs},
-      {LUMPSIFT_PATH, {"-o", "copies.txt", "hurt.pk3"}, "LUMPSIFT: HURT.PK3:maps/Hurt.wad: " + mapinfo},
-      {MAPCENSUS_PATH, {"-f", "csv", "CUT.WAD"}, "MAPCENSUS: CUT.WAD: DAMAGED LUMP TEXTMAP -- SYNTAX ERROR AT LINE 3\n"},
+       "mapcensus: HURT.WAD: " + linedefs + "mapcensus: HURT.PK3:maps/Hurt.wad: " + linedefs},
+      {LUMPSIFT_PATH, {"-o", "copies.txt", "hurt.pk3"}, "lumpsift: HURT.PK3:maps/Hurt.wad: " + mapinfo},
+      {MAPCENSUS_PATH, {"-f", "csv", "CUT.WAD"}, "mapcensus: CUT.WAD: DAMAGED LUMP TEXTMAP -- SYNTAX ERROR AT LINE 3\n"},
   };
   for (const auto& c : cases) {
     RunResult run = runProgram(c.program, dir.path(), "", c.args);
