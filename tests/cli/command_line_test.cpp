@@ -115,7 +115,7 @@ TEST(CommandLine, ArchivesAndTheirEntryLimit) {
 
 // The line of a refused -j, under the program's own name.
 std::string jobsRefusal(Program program, const std::string& value) {
-  return std::string(cli::programName(program)) + ": --jobs \"" + value + "\": takes a number of workers from 1 to 256\n";
+  return std::string(cli::commandName(program)) + ": --jobs \"" + value + "\": takes a number of workers from 1 to 256\n";
 }
 
 TEST(CommandLine, WorkersFromOneTo256) {
