@@ -1,5 +1,6 @@
 #include "cli/census_command.h"
 
+#include <algorithm>
 #include <deque>
 #include <exception>
 #include <future>
@@ -188,10 +189,12 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
     };
-    // Before any worker starts: the processes that draw start from a program of one thread.
+    // Before any worker starts: the processes that draw start from a program
+    // of one thread. More of them than processors would only take memory.
     if (book) {
       try {
-        drawing = std::make_unique<pictures::DrawingProcesses>(workers, command.pictureFormat, command.options);
+        const size_t drawers = std::min(workers, parallel::processorCount());
+        drawing = std::make_unique<pictures::DrawingProcesses>(drawers, command.pictureFormat, command.options);
       } catch (const std::exception& error) {
         err << name << ": " << error.what() << "\n";
         return 1;

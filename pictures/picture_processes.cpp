@@ -37,7 +37,7 @@ template <class T>
 void putRecords(std::string& out, const std::vector<T>& records) {
   static_assert(std::is_trivially_copyable_v<T>);
   putSize(out, records.size());
-  out.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
+  if (!records.empty()) out.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(T));
 }
 
 // Reads back what the put functions wrote; throws at the end of the bytes.
@@ -60,7 +60,8 @@ class Reading {
     const uint64_t count = size();
     if (count > bytes_.size() / sizeof(T)) throw std::runtime_error(kDied);
     into.resize(count);
-    std::memcpy(into.data(), take(count * sizeof(T)), count * sizeof(T));
+    const char* bytes = take(count * sizeof(T));
+    if (count > 0) std::memcpy(into.data(), bytes, count * sizeof(T));
   }
 
  private:
