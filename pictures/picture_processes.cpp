@@ -180,7 +180,7 @@ CollectedMap mapOfMessage(const std::string& message) {
 }  // namespace
 
 DrawingProcesses::DrawingProcesses(size_t count, PictureFormat format, const census::ExaminationOptions& options)
-    : format_(format), options_(options) {
+    : options_(options) {
   // A map with nothing in it still has its title and legend: every font is loaded.
   CollectedMap empty;
   for (DrawnPicture& picture : describeMapPictures(empty, options)) drawPicture(picture, empty, format, options);

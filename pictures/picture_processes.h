@@ -40,7 +40,6 @@ class DrawingProcesses {
     int fd = -1;  // the parent's end of its socket
   };
 
-  PictureFormat format_;
   census::ExaminationOptions options_;
   std::vector<Child> children_;
   std::mutex mutex_;
