@@ -505,6 +505,45 @@ def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str, job
     return Job(label, argv, folder, outputs=[index], check=check)
 
 
+def commandLineCensusJob(binary: str, folder: str, wad: str, maps: int, label: str, jobs: int = 1) -> Job:
+    """MAPCENSUS on the command line, the same choices as the dialogue's runs, the report to CENSUS.TXT."""
+    report = os.path.join(folder, "CENSUS.TXT")
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -q")
+        with open(report, "rb") as f:
+            text = f.read()
+        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+        expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
+
+    return Job(label, [binary, "-j", str(jobs), "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, wad], folder,
+               outputs=[report], check=check, inputs=[wad])
+
+
+STARTUP_WAD = "ONEMAP.WAD"
+
+
+def startupRows(report: "Report", census: str, scratch: str, runs: int) -> None:
+    """Start-up: --version and the census of a one-map WAD, each paired with cat /dev/null. A run takes
+    about a millisecond, so each is timed twenty times as often as the other rows."""
+    many = 20 * runs
+    catNull = catJob("cat /dev/null", scratch, [os.devnull])
+    report.row("cat /dev/null", measure(catNull, many, scratch))
+
+    def versionCheck(shown: bytes) -> None:
+        if not shown.startswith(b"MAPCENSUS "):
+            raise BenchError(f"MAPCENSUS --version: showed {shown[:80]!r}")
+
+    version = Job("MAPCENSUS --version", [census, "--version"], scratch, check=versionCheck)
+    oneMap = commandLineCensusJob(census, scratch, STARTUP_WAD, 1, "MAPCENSUS one-map WAD")
+    for job in (version, oneMap):
+        f = measure(job, many, scratch, catNull)
+        # Over before the memory can be read while it runs.
+        f.rss_kib = None
+        report.row(job.label, f, f"wall <= 2x cat: {verdict(f.wallRatio <= 2)}")
+
+
 def catJob(label: str, folder: str, files: list[str]) -> Job:
     return Job(label, ["cat", *files], folder, inputs=files)
 
@@ -635,6 +674,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     scale = [maps] if cold else sorted({max(1, maps // 4), max(1, maps // 2), maps, max(maps, args.most_maps)})
     for m in scale:
         generate(tool, "megawad", os.path.join(scratch, f"MEGA{m}.WAD"), str(m))
+    generate(tool, "megawad", os.path.join(scratch, STARTUP_WAD), "1")
     listing = os.path.join(scratch, "wads")
     generate(tool, "listing", listing, str(args.wads))
     listed = listedFiles(args.wads)
@@ -647,7 +687,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
                               capture_output=True, text=True)
         if done.returncode != 0:
             raise BenchError(f"udmf_convert: exit status {done.returncode}: {done.stderr.strip()}")
-    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + ([udmf] if convert else [])),
+    settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + [STARTUP_WAD] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
     print(f"Machine: {machine()}; the dialogue runs on one thread, the command-line rows at -j 1 and at -j {cores}, "
@@ -678,7 +718,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     if census:
         f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch, catMega, cold)
         limit = 0.6 if cold else 0.5
-        report.row("MAPCENSUS megawad", f, f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; {memoryVerdict(f)}")
+        report.row("MAPCENSUS megawad", f,
+                   f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; {memoryVerdict(f, 5)}")
     else:
         report.skipped("MAPCENSUS megawad", "bin/mapcensus")
     if scout:
@@ -691,7 +732,17 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         catUdmf = catJob("cat UDMF megawad", scratch, [udmf])
         report.row("cat UDMF megawad", measure(catUdmf, runs, scratch))
         f = measure(censusMegawadJob(census, scratch, udmf, maps), runs, scratch, catUdmf)
-        report.row("MAPCENSUS UDMF megawad", f, f"ms/map {1000 * f.wall / maps:.1f}; {memoryVerdict(f)}")
+        report.row("MAPCENSUS UDMF megawad", f,
+                   f"wall <= 12x cat: {verdict(f.wallRatio <= 12)}; ms/map {1000 * f.wall / maps:.1f}; "
+                   f"{memoryVerdict(f, 16)}")
+        # The same census on the command line, on one core.
+        f = measure(commandLineCensusJob(census, scratch, udmf, maps, "MAPCENSUS UDMF one core"), runs, scratch,
+                    catUdmf)
+        report.row("MAPCENSUS UDMF one core", f, f"wall <= 12x cat: {verdict(f.wallRatio <= 12)}; {memoryVerdict(f, 16)}")
+        if len(workers) > 1:
+            label = f"MAPCENSUS UDMF {workersLabel(workers[-1])}"
+            f = measure(commandLineCensusJob(census, scratch, udmf, maps, label, workers[-1]), runs, scratch, catUdmf)
+            report.row(label, f, f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; {memoryVerdict(f, 48)}")
     elif not cold:
         report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
@@ -704,6 +755,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
             target = "" if jobs == 1 or cold else f"wall <= 0.25x cat: {verdict(f.wallRatio <= 0.25)}; "
             report.row(f"MAPCENSUS -q megawad {workersLabel(jobs)}", f, target + workersMemoryVerdict(f, jobs))
     if census and not cold:
+        startupRows(report, census, scratch, runs)
         # A run at -j 1 takes some 20 s: timed at most three times.
         for picture in ("svg", "png"):
             one = None

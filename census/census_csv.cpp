@@ -103,6 +103,8 @@ const std::vector<Column>& columns() {
                    for (const std::string& label : r.wad.notHexenMaps) labels += (labels.empty() ? "" : " ") + label;
                    return labels;
                  }});
+    c.push_back({"marker", [](const RowSource& r) { return r.map.marker.name; }});
+    c.push_back({"unknown_things", [](const RowSource& r) { return number(r.map.things.unknownTotal(r.group)); }});
     return c;
   }();
   return built;
@@ -148,5 +150,17 @@ std::string censusCsvRows(const WadCensus& wad) {
   }
   return rows;
 }
+
+std::string censusCsvRow(const WadCensus& wad, const MapCensus& map, int group) {
+  RowSource source{wad, map, group};
+  std::string row;
+  for (const Column& column : columns()) {
+    if (!row.empty() || &column != &columns().front()) row += ',';
+    row += csvField(column.value(source));
+  }
+  return row;
+}
+
+size_t censusCsvColumnCount() { return columns().size(); }
 
 }  // namespace census

@@ -15,6 +15,9 @@ namespace census {
 std::string censusCsvHeader();
 // Every row of the WAD, each ended.
 std::string censusCsvRows(const WadCensus& wad);
+// One section's row for one skill group, not ended, and the number of columns.
+std::string censusCsvRow(const WadCensus& wad, const MapCensus& map, int group);
+size_t censusCsvColumnCount();
 // One field, quoted when it must be.
 std::string csvField(std::string_view text);
 

@@ -70,6 +70,12 @@ Json groupJson(const ExaminationOptions& options, const ThingCensus& census, int
   block["health"] = census.health(group);
   block["armor"] = census.armor(group, options.myClass);
   block["types"] = types;
+  // Keyed by the type's number, in ascending order of number.
+  Json unknown = Json::object();
+  for (const auto& [type, count] : census.unknown[static_cast<size_t>(group - 1)]) {
+    unknown[std::to_string(type)] = count;
+  }
+  block["unknown_types"] = unknown;
   return block;
 }
 
@@ -87,6 +93,7 @@ Json mapCensusJson(const WadCensus& wad, const MapCensus& map) {
   object["wad"] = wad.displayName;
   object["section"] = map.section;
   object["map"] = mapLabel(map.marker);
+  object["marker"] = map.marker.name;
   object["episode"] = map.marker.episode;
   object["mission"] = map.marker.mission;
   object["map_number"] = map.marker.mapNumber;

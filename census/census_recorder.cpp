@@ -35,6 +35,6 @@ void CensusRecorder::reject(uint32_t size) {
 
 void CensusRecorder::mapinfo() { wad_.hasMapinfo = true; }
 
-void CensusRecorder::notHexenMap(const wadtools::MapMarker& marker) { wad_.notHexenMaps.push_back(mapLabel(marker)); }
+void CensusRecorder::notHexenMap(const wadtools::MapMarker& marker) { wad_.notHexenMaps.push_back(marker.name); }
 
 }  // namespace census

@@ -36,7 +36,7 @@ struct WadCensus {
   ExaminationOptions options;
   std::vector<MapCensus> maps;
   bool hasMapinfo = false;
-  // The labels of the maps not in Hexen format, which are not counted.
+  // The markers of the maps not in Hexen format, which are not counted.
   std::vector<std::string> notHexenMaps;
 };
 

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace census {
 
@@ -45,24 +50,56 @@ enum Name : uint8_t {
   twosidedField,
 };
 
-// From the length and three of the bytes: taken once per name, not per byte,
-// and enough to tell the known names apart.
-constexpr uint32_t hashOf(std::string_view text) {
-  if (text.empty()) return 0;
-  auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(text[at])); };
-  return static_cast<uint32_t>(text.size()) * 0x9E3779B1u ^ byte(0) * 0x85EBCA77u ^ byte(text.size() - 1) * 0xC2B2AE3Du ^
-         byte(text.size() / 2) * 0x27D4EB2Fu;
+// A name of at most 16 bytes as two little-endian words, zero past its end;
+// name bytes never are zero, so the words alone tell every name apart. `| 0x20`
+// folds the case of letters and leaves digits as they are ('_' becomes DEL,
+// which no known name holds).
+struct NameKey {
+  uint64_t low = 0;
+  uint64_t high = 0;
+
+  constexpr bool operator==(const NameKey&) const = default;
+  constexpr size_t slot() const {
+    return static_cast<size_t>((low ^ high * 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u >> 56);
+  }
+};
+
+constexpr NameKey keyOfLower(std::string_view text) {
+  NameKey key;
+  for (size_t i = 0; i < text.size(); ++i) {
+    (i < 8 ? key.low : key.high) |= static_cast<uint64_t>(static_cast<uint8_t>(text[i])) << (i % 8 * 8);
+  }
+  return key;
+}
+
+constexpr uint64_t kFold = 0x2020202020202020u;
+
+// The key of the `length` (1 … 16) name bytes at `text`, in any case. Reads
+// the 16 bytes at once when `end` allows.
+inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
+  NameKey key;
+  if (end - text >= 16 && std::endian::native == std::endian::little) {
+    std::memcpy(&key.low, text, 8);
+    std::memcpy(&key.high, text + 8, 8);
+  } else {
+    for (size_t i = 0; i < length; ++i) (i < 8 ? key.low : key.high) |= uint64_t{text[i]} << (i % 8 * 8);
+  }
+  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (length * 8)) - 1;
+  const uint64_t highMask = length <= 8 ? 0 : length == 16 ? ~uint64_t{0} : (uint64_t{1} << ((length - 8) * 8)) - 1;
+  key.low = (key.low | kFold) & lowMask;
+  key.high = (key.high | kFold) & highMask;
+  return key;
 }
 
 struct NameSlot {
-  std::string_view text;
-  uint32_t hash = 0;
+  NameKey key;
   Name name = unknownName;
 };
 
 constexpr size_t kNameSlots = 256;
 
-// The known names by hash, open addressing: one hash and a compare per name read.
+// The known names by key, open addressing: one multiplication and a compare
+// of two words per name read.
 constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
   constexpr std::pair<std::string_view, Name> names[] = {
       {"namespace", namespaceName}, {"thing", thingBlock},    {"linedef", linedefBlock},
@@ -77,37 +114,36 @@ constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
   };
   std::array<NameSlot, kNameSlots> table{};
   for (const auto& [text, name] : names) {
-    size_t at = hashOf(text) % kNameSlots;
+    const NameKey key = keyOfLower(text);
+    size_t at = key.slot();
     while (table[at].name != unknownName) at = (at + 1) % kNameSlots;
-    table[at] = NameSlot{text, hashOf(text), name};
+    table[at] = NameSlot{key, name};
   }
   return table;
 }
 
 constexpr std::array<NameSlot, kNameSlots> kNameTable = buildNameTable();
 
-Name lookUp(std::string_view text, uint32_t hash) {
-  for (size_t at = hash % kNameSlots;; at = (at + 1) % kNameSlots) {
+// The name of `length` bytes at `text`, in any case; unknown past the cap.
+inline Name lookUp(const uint8_t* text, size_t length, const uint8_t* end) {
+  if (length == 0 || length > 16) return unknownName;
+  const NameKey key = keyOf(text, length, end);
+  for (size_t at = key.slot();; at = (at + 1) % kNameSlots) {
     const NameSlot& slot = kNameTable[at];
-    if (slot.name == unknownName) return unknownName;
-    if (slot.hash == hash && slot.text.size() == text.size()) {
-      size_t i = 0;
-      while (i < text.size() && text[i] == slot.text[i]) ++i;
-      if (i == text.size()) return slot.name;
-    }
+    if (slot.name == unknownName || slot.key == key) return slot.name;
   }
 }
 
 // Byte classes, looked up once per byte.
-enum : uint8_t { spaceByte = 1, nameStartByte = 2, nameByte = 4, wordStopByte = 8, stringStopByte = 16 };
+enum : uint8_t { spaceByte = 1, nameByte = 2, wordStopByte = 4, stringStopByte = 8 };
 
 constexpr std::array<uint8_t, 256> buildClasses() {
   std::array<uint8_t, 256> classes{};
   for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<size_t>(c)] = spaceByte | wordStopByte;
   for (int c : {'{', '}', '(', ')', ';', '"', '\'', '='}) classes[static_cast<size_t>(c)] = wordStopByte;
-  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
-  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameStartByte | nameByte;
-  classes['_'] = nameStartByte | nameByte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  classes['_'] = nameByte;
   for (int c : {'"', '\\', '\n'}) classes[static_cast<size_t>(c)] |= stringStopByte;
   for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = nameByte;
   return classes;
@@ -292,6 +328,8 @@ bool TextmapParser::toNextToken(const uint8_t*& position, const uint8_t* end, Le
     if (!valid) break;
     ++p;
     if (lex != Lex::space || phase_ != Phase::parsing) break;
+    // A statement has ended: the next is for readStatements.
+    if (expect_ == Expect::field || expect_ == Expect::statement) break;
   }
   if (valid) lineFeeds_ = lineFeeds;
   position = p;
@@ -307,6 +345,10 @@ void TextmapParser::feed(std::span<const uint8_t> bytes) {
   while (p < end && phase_ == Phase::parsing) {
     switch (lex) {
       case Lex::space:
+        if (expect_ == Expect::field || expect_ == Expect::statement) {
+          p = readStatements(p, end);
+          if (p == end) break;
+        }
         if (!toNextToken(p, end, lex)) return fail();
         break;
       case Lex::slash:
@@ -315,8 +357,11 @@ void TextmapParser::feed(std::span<const uint8_t> bytes) {
           ++p;
         } else if (expect_ == Expect::value || expect_ == Expect::globalValue) {
           // A bare value may hold a '/'.
-          wordLength_ = 0;
-          wordCut_ = false;
+          if (!signPending_) {
+            wordLength_ = 0;
+            wordCut_ = false;
+          }
+          signPending_ = false;
           appendToWord('/');
           lex = Lex::word;
         } else {
@@ -465,6 +510,229 @@ void TextmapParser::finish() {
   if (phase_ == Phase::parsing && expect_ != Expect::statement) fail();
 }
 
+namespace {
+
+bool isSpace(uint8_t c) { return (kClasses[c] & spaceByte) != 0; }
+
+#if defined(__SSE2__)
+// Bytes c with from <= c < from + count, as a mask of 16 lanes.
+inline __m128i inRange(__m128i bytes, uint8_t from, uint8_t count) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - from)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + count)));
+}
+
+inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+
+// The first byte of 16 whose lane is not set in `mask`, or 16.
+inline int firstClear(__m128i mask) {
+  const auto clear = static_cast<unsigned>(~_mm_movemask_epi8(mask)) & 0xFFFFu;
+  return clear == 0 ? 16 : std::countr_zero(clear);
+}
+#endif
+
+// The end of the run of name bytes at `p`; 16 bytes a step where they can be read.
+inline const uint8_t* skipName(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i letter = inRange(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
+    const int at = firstClear(_mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_')));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & nameByte) != 0) ++p;
+  return p;
+}
+
+// The end of a bare value at `p`: its first blank, '/' or other byte that ends a word.
+inline const uint8_t* skipWord(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, ';'), equal(b, '/')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '"'), equal(b, '\'')));
+    stop = _mm_or_si128(stop, equal(b, '='));
+    const int at = firstClear(_mm_xor_si128(stop, _mm_set1_epi8(-1)));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & wordStopByte) == 0 && *p != '/') ++p;
+  return p;
+}
+
+// The first '"', '\\' or line feed of a string's bytes at `p`.
+inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), equal(b, '\n'));
+    const int at = firstClear(_mm_xor_si128(stop, _mm_set1_epi8(-1)));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & stringStopByte) == 0) ++p;
+  return p;
+}
+
+#if defined(__SSE2__)
+// The bytes of 32 that matter to a field statement, a bit each: one load and
+// a few compares for the whole of `name = value;` where it fits, so the
+// statement's ends are not found one scan after another.
+struct StatementBits {
+  uint64_t wordStop = 0;   // bytes that end a bare value, '/' among them
+  uint64_t quote = 0;
+  uint64_t stringStop = 0;  // '\\' and line feeds, which the token machine takes
+  uint64_t semicolon = 0;
+};
+
+inline StatementBits statementBits(const uint8_t* p) {
+  StatementBits bits;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+    const __m128i semicolon = equal(b, ';');
+    const __m128i quote = equal(b, '"');
+    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    stop = _mm_or_si128(stop, _mm_or_si128(semicolon, equal(b, '/')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
+    stop = _mm_or_si128(stop, _mm_or_si128(quote, equal(b, '\'')));
+    stop = _mm_or_si128(stop, equal(b, '='));
+    const __m128i stringStop = _mm_or_si128(equal(b, '\\'), equal(b, '\n'));
+    const int shift = 16 * half;
+    auto maskOf = [shift](__m128i lanes) {
+      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+    };
+    bits.wordStop |= maskOf(stop);
+    bits.quote |= maskOf(quote);
+    bits.stringStop |= maskOf(stringStop);
+    bits.semicolon |= maskOf(semicolon);
+  }
+  return bits;
+}
+#endif
+
+}  // namespace
+
+const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* const end) {
+  // Where the last whole statement ended, and the line feeds before it.
+  const uint8_t* done = p;
+  uint64_t lineFeeds = lineFeeds_;
+  auto skipSpaces = [&] {
+    while (p < end && isSpace(*p)) lineFeeds += *p++ == '\n';
+  };
+  for (;;) {
+    skipSpaces();
+    done = p;
+    lineFeeds_ = lineFeeds;
+    if (p == end) return p;
+    if (expect_ == Expect::field && *p == '}') {
+      closeBlock();
+      expect_ = Expect::statement;
+      ++p;
+      continue;
+    }
+    const uint8_t* const nameStart = p;
+    p = skipName(p, end);
+    const size_t nameLength = static_cast<size_t>(p - nameStart);
+    if (nameLength == 0) return done;
+
+    if (expect_ == Expect::statement) {
+      // `name {`, a line comment or more between; the first block sends the namespace, left to the token machine.
+      if (!namespaceSent_) return done;
+      for (;;) {
+        skipSpaces();
+        if (end - p < 2 || p[0] != '/' || p[1] != '/') break;
+        const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (lineEnd == nullptr) return done;
+        p = static_cast<const uint8_t*>(lineEnd);
+      }
+      if (p == end || *p != '{') return done;
+      ++p;
+      statementName_ = lookUp(nameStart, nameLength, end);
+      expect_ = Expect::field;
+      openBlock();
+      continue;
+    }
+
+#if defined(__SSE2__)
+    // The common shape, `name = value;` within 32 bytes, found in one step.
+    if (end - nameStart >= 32) {
+      const StatementBits bits = statementBits(nameStart);
+      const auto at = [&](uint64_t mask, unsigned from) {
+        return static_cast<unsigned>(std::countr_zero(mask >> from << from));  // 64: none
+      };
+      const unsigned equals = static_cast<unsigned>(nameLength);
+      const unsigned value = equals + 3;
+      if (value < 32 && nameStart[equals] == ' ' && nameStart[equals + 1] == '=' &&
+          nameStart[equals + 2] == ' ') {
+        unsigned valueEnd = 64;
+        const bool string = nameStart[value] == '"';
+        if (string) {
+          const unsigned close = at(bits.quote, value + 1);
+          if (close < 32 && at(bits.stringStop, value + 1) > close) valueEnd = close + 1;
+        } else {
+          const unsigned stop = at(bits.wordStop, value);
+          // A sign alone may have its number after a blank or a comment: the token machine's.
+          const bool sign = stop == value + 1 && (nameStart[value] == '+' || nameStart[value] == '-');
+          if (stop > value && stop < 32 && !sign) valueEnd = stop;
+        }
+        if (valueEnd < 32 && (bits.semicolon >> valueEnd & 1u) != 0) {
+          p = nameStart + valueEnd + 1;
+          const Name name = lookUp(nameStart, nameLength, end);
+          field_ = isKept(block_, name, geometry_) ? name : unknownName;
+          if (field_ != unknownName && !string) {
+            assignValue(std::string_view(reinterpret_cast<const char*>(nameStart + value), valueEnd - value), false);
+          }
+          continue;
+        }
+      }
+    }
+#endif
+    // `name = value;` inside a block, the value a word or a string with no escape.
+    skipSpaces();
+    if (p == end || *p != '=') return done;
+    ++p;
+    skipSpaces();
+    if (p == end) return done;
+    const uint8_t* const valueStart = p;
+    bool string = *p == '"';
+    if (string) {
+      ++p;
+      for (;;) {
+        p = skipStringBytes(p, end);
+        if (p == end || *p == '\\') return done;
+        if (*p != '\n') break;
+        ++lineFeeds;
+        ++p;
+      }
+      ++p;
+    } else {
+      p = skipWord(p, end);
+      if (p == end || p == valueStart || *p == '/') return done;
+      // A sign alone may have its number after a blank or a comment.
+      if (p - valueStart == 1 && (*valueStart == '+' || *valueStart == '-')) return done;
+    }
+    const uint8_t* const valueEnd = p;
+    skipSpaces();
+    if (p == end || *p != ';') return done;
+    ++p;
+    const Name name = lookUp(nameStart, nameLength, end);
+    field_ = isKept(block_, name, geometry_) ? name : unknownName;
+    if (field_ != unknownName && !string) {
+      const auto length = static_cast<size_t>(valueEnd - valueStart);
+      // A long word is the token machine's, which shortens runs of zeros.
+      if (length > kWordCap) return done;
+      assignValue(std::string_view(reinterpret_cast<const char*>(valueStart), length), false);
+    }
+  }
+}
+
 bool TextmapParser::startToken(uint8_t c, Lex& lex) {
   if (c == '/') {
     lex = Lex::slash;
@@ -473,7 +741,8 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
   switch (expect_) {
     case Expect::statement:
     case Expect::field:
-      if ((kClasses[c] & nameStartByte) != 0) {
+      // Editors write keys such as `1` and `8388608`: any run of name bytes is a key.
+      if ((kClasses[c] & nameByte) != 0) {
         name_[0] = static_cast<char>(lowered(c));
         nameLength_ = 1;
         lex = Lex::name;
@@ -505,6 +774,19 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
       return true;
     case Expect::globalValue:
     case Expect::value:
+      if (signPending_) {
+        // The value after a sign, which is a token of its own: `x = - 32;`.
+        signPending_ = false;
+        if (c == ';') {
+          // A sign alone is a value that is no number, as `-;` always was.
+          endWord();
+          return startToken(c, lex);
+        }
+        if (c == '"' || (kClasses[c] & wordStopByte) != 0) return false;
+        appendToWord(c);
+        lex = Lex::word;
+        return true;
+      }
       if (c == '"') {
         string_.clear();
         keepString_ = field_ == namespaceName;
@@ -515,6 +797,10 @@ bool TextmapParser::startToken(uint8_t c, Lex& lex) {
       wordLength_ = 0;
       wordCut_ = false;
       appendToWord(c);
+      if (c == '+' || c == '-') {
+        signPending_ = true;
+        return true;
+      }
       lex = Lex::word;
       return true;
     case Expect::globalEnd:
@@ -554,8 +840,8 @@ void TextmapParser::compactLeadingZeros() {
 }
 
 void TextmapParser::endName() {
-  std::string_view text(name_, nameLength_ <= kNameCap ? nameLength_ : 0);
-  Name name = nameLength_ <= kNameCap ? lookUp(text, hashOf(text)) : unknownName;
+  const auto* text = reinterpret_cast<const uint8_t*>(name_);
+  Name name = nameLength_ <= kNameCap ? lookUp(text, nameLength_, text + nameLength_) : unknownName;
   if (expect_ == Expect::statement) {
     statementName_ = name;
     expect_ = Expect::equalsOrBrace;
@@ -572,7 +858,11 @@ void TextmapParser::endWord() {
     return;
   }
   if (field_ == unknownName) return;
-  WordValue value = classify(std::string_view(word_, wordLength_), wordCut_);
+  assignValue(std::string_view(word_, wordLength_), wordCut_);
+}
+
+void TextmapParser::assignValue(std::string_view text, bool cut) {
+  WordValue value = classify(text, cut);
   const bool number = value.kind == WordValue::integer || value.kind == WordValue::real;
   switch (field_) {
     case typeField:

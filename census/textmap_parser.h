@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "census/textmap_sink.h"
 
@@ -11,10 +12,12 @@ namespace census {
 
 // Reads a TEXTMAP lump fed in pieces of any size, in bounded memory: no
 // document is built, each block's wanted fields are handed to the sink as
-// it closes. Grammar: global assignments and blocks of assignments; values
-// are integers (decimal, 0x hex, leading-0 octal), floats, quoted strings
-// with backslash escapes and bare keywords such as true and false; // and
-// /* */ comments; names compare case-insensitively.
+// it closes. Grammar: global assignments and blocks of assignments; a name
+// is any run of letters, digits and '_'; values are integers (decimal, 0x
+// hex, leading-0 octal), floats, quoted strings with backslash escapes and
+// bare keywords such as true and false, a number's sign may stand apart
+// from it; // and /* */ comments between any tokens; names compare
+// case-insensitively.
 class TextmapParser {
  public:
   explicit TextmapParser(TextmapSink& sink);
@@ -51,12 +54,18 @@ class TextmapParser {
   // Steps over blanks and one-byte tokens to the start of a longer token or
   // the end of the bytes; false at a syntax error.
   bool toNextToken(const uint8_t*& p, const uint8_t* end, Lex& lex);
+  // Reads whole statements of the common shapes straight from the bytes:
+  // `name = value;` and `}` inside a block, `name {` outside one. Returns
+  // where it stopped: the end of the bytes, or the start of a statement it
+  // leaves to the token machine (cut short, commented, unusual or wrong).
+  const uint8_t* readStatements(const uint8_t* p, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
   void endName();
   // Sets the current field from the value just read.
   void endWord();
+  void assignValue(std::string_view text, bool cut);
   void endString();
   void openBlock();
   void closeBlock();
@@ -86,6 +95,8 @@ class TextmapParser {
   char word_[kWordCap];
   size_t wordLength_ = 0;
   bool wordCut_ = false;
+  // `word_` holds only a sign; blanks and comments may stand before the rest.
+  bool signPending_ = false;
   // The namespace's text, the only string kept.
   std::string string_;
   bool keepString_ = false;

@@ -1,5 +1,7 @@
 #include "census/thing_catalogue.h"
 
+#include <algorithm>
+
 namespace census {
 
 namespace {
@@ -68,29 +70,46 @@ struct Weights {
   std::array<int, 3> armor{};
 };
 
-// Pages of the type table: one empty, then one per high byte that holds a
-// catalogued type.
-constexpr size_t kTypePages = 6;
+// Every thing type the game defines, as ranges of numbers: the spawnable
+// types, the player and deathmatch starts, the polyobject spots and the
+// sound-sequence things. A type outside them belongs to another game or port.
+struct TypeRange {
+  uint16_t first = 0;
+  uint16_t last = 0;
+};
+constexpr TypeRange kGameTypes[] = {
+    {1, 7},         {9, 34},        {36, 42},       {44, 69},       {71, 74},       {76, 84},       {86, 111},
+    {113, 124},     {140, 140},     {254, 254},     {1400, 1410},   {3000, 3002},   {8000, 8000},   {8002, 8010},
+    {8020, 8020},   {8030, 8052},   {8060, 8077},   {8080, 8080},   {8100, 8104},   {8200, 8200},   {8500, 8509},
+    {9001, 9021},   {9100, 9103},   {10000, 10003}, {10011, 10011}, {10030, 10030}, {10040, 10040}, {10060, 10060},
+    {10080, 10080}, {10090, 10091}, {10100, 10102}, {10110, 10110}, {10120, 10120}, {10200, 10200}, {10225, 10225},
+    {10500, 10503},
+};
+
+// Pages of the type table: one of types the game does not define, then one
+// per high byte that holds a type it defines.
+constexpr size_t kTypePages = 10;
 
 struct Tables {
   std::array<CatalogueSlot, ThingCatalogue::slotCount> slots{};
   std::array<Weights, ThingCatalogue::slotCount> weights{};
   std::array<size_t, 7> rowStarts{};  // first slot of each row, then the end
-  // Slot index of every 16-bit type, slotCount for types counted nowhere, in
+  // Tally index of every 16-bit type (a slot, slotCount for a type the game
+  // defines but no slot counts, unknownIndex for one it does not define), in
   // two steps: the high byte picks a page of 256 types, the low byte the
-  // slot. The catalogued types fill five pages; every other high byte shares
-  // page 0, which holds no slot. 1.75 KiB in all, so it stays in the L1 cache.
+  // index. The defined types fill nine pages; every other high byte shares
+  // page 0, of unknown types only. 2.75 KiB in all, so it stays in the L1 cache.
   std::array<uint8_t, 256> pageOfHighByte{};
   std::array<std::array<uint8_t, 256>, kTypePages> pages{};
 };
 
 constexpr uint8_t kNone = ThingCatalogue::slotCount;
+constexpr uint8_t kUnknown = ThingCatalogue::unknownIndex;
 
 constexpr Tables buildTables() {
   Tables tables;
-  for (auto& page : tables.pages) page.fill(kNone);
+  for (auto& page : tables.pages) page.fill(kUnknown);
   size_t pagesUsed = 1;
-  // Counts nowhere unless a type set below says so.
   auto place = [&](uint16_t type, uint8_t index) {
     size_t high = type >> 8;
     if (tables.pageOfHighByte[high] == 0) {
@@ -99,6 +118,10 @@ constexpr Tables buildTables() {
     }
     tables.pages[tables.pageOfHighByte[high]][type & 0xFF] = index;
   };
+  // A defined type counts nowhere unless a slot below says so.
+  for (const TypeRange& range : kGameTypes) {
+    for (unsigned type = range.first; type <= range.last; ++type) place(static_cast<uint16_t>(type), kNone);
+  }
   size_t index = 0;
   for (size_t row = 0; row < kRowEntries.size(); ++row) {
     tables.rowStarts[row] = index;
@@ -123,12 +146,17 @@ constexpr Tables buildTables() {
 constexpr Tables kTables = buildTables();
 
 static_assert(kTables.rowStarts[6] == ThingCatalogue::slotCount, "the catalogue holds 94 slots");
+static_assert(kTables.pages[0][0] == kUnknown, "page 0 holds the types the game does not define");
 
 }  // namespace
 
-int ThingCatalogue::slotIndexOf(uint16_t type) {
+int ThingCatalogue::tallyIndexOf(uint16_t type) {
   return kTables.pages[kTables.pageOfHighByte[type >> 8]][type & 0xFF];
 }
+
+int ThingCatalogue::slotIndexOf(uint16_t type) { return std::min(tallyIndexOf(type), slotCount); }
+
+bool ThingCatalogue::gameDefines(uint16_t type) { return tallyIndexOf(type) != unknownIndex; }
 
 const CatalogueSlot* ThingCatalogue::slotOf(uint16_t type) {
   int index = slotIndexOf(type);

@@ -24,16 +24,29 @@ struct CatalogueSlot {
   int index = 0;      // 0 … 93 over the whole catalogue, rows in report order
 };
 
+// The deathmatch starts, the last slot of the starts row; the others are the
+// four players' cooperative starts.
+inline constexpr bool isDeathmatchStart(const CatalogueSlot& slot) {
+  return slot.row == CatalogueRow::starts && slot.position == 5;
+}
+
 // The fixed table of counted thing types: 95 types in 94 slots.
 namespace ThingCatalogue {
 
 inline constexpr int slotCount = 94;
+
+// The index of a type the game does not define, after the spare slot.
+inline constexpr int unknownIndex = slotCount + 1;
 
 // The slot that counts a type, or nullptr for a type counted nowhere.
 const CatalogueSlot* slotOf(uint16_t type);
 // The same as an index, slotCount for a type counted nowhere: for loops that
 // count without a branch.
 int slotIndexOf(uint16_t type);
+// The same, but unknownIndex for a type the game does not define.
+int tallyIndexOf(uint16_t type);
+// The game places things of this type (whether or not a slot counts them).
+bool gameDefines(uint16_t type);
 // The slots of a row in position order.
 std::span<const CatalogueSlot> slots(CatalogueRow row);
 // 10, 25 or 99 for the health items, 0 for the others.

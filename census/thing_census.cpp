@@ -13,7 +13,8 @@ namespace {
 
 using wadtools::le16;
 
-constexpr size_t kSlotsAndNone = ThingCatalogue::slotCount + 1;
+// Every slot, the spare one and the one of unknown types.
+constexpr size_t kTallyIndexes = ThingCatalogue::unknownIndex + 1;
 
 // The filter reads flag bits 0 to 10 only.
 constexpr size_t kFilterFlags = 2048;
@@ -62,7 +63,7 @@ const std::array<uint8_t, kFilterFlags>& groupTableFor(const ThingSelection& sel
 void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
                             const ExaminationOptions& options) {
   const std::array<uint8_t, kFilterFlags>& groupsOf = groupTableFor(ThingFilter::selectionFor(options));
-  std::array<uint64_t, kSlotsAndNone> lanes{};
+  std::array<uint64_t, kTallyIndexes> lanes{};
   size_t sinceEmptied = 0;
   auto empty = [&] {
     for (size_t slot = 0; slot < ThingCatalogue::slotCount; ++slot) {
@@ -79,11 +80,15 @@ void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadCont
     size_t records = chunk.size() / ThingRecordLayout::bytes;
     while (records > 0) {
       size_t batch = std::min(records, kRecordsPerEmptying - sinceEmptied);
-      // No branch per thing: uncatalogued types count in the spare slot, and
-      // a thing in no group adds 0.
+      // Uncatalogued types count in the spare slot, and a thing in no group
+      // adds 0; only a type the game does not define, rare in a Hexen map,
+      // takes a branch of its own.
       for (const uint8_t* end = p + batch * ThingRecordLayout::bytes; p != end; p += ThingRecordLayout::bytes) {
-        size_t slot = static_cast<size_t>(ThingCatalogue::slotIndexOf(le16(p + ThingRecordLayout::type)));
-        lanes[slot] += kLaneSteps[groupsOf[le16(p + ThingRecordLayout::flags) & kFilterFlagMask]];
+        const uint16_t type = le16(p + ThingRecordLayout::type);
+        const uint8_t groups = groupsOf[le16(p + ThingRecordLayout::flags) & kFilterFlagMask];
+        const auto slot = static_cast<size_t>(ThingCatalogue::tallyIndexOf(type));
+        lanes[slot] += kLaneSteps[groups];
+        if (slot == ThingCatalogue::unknownIndex) [[unlikely]] addUnknown(type, SkillGroups{groups});
       }
       records -= batch;
       sinceEmptied += batch;
@@ -96,10 +101,23 @@ void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadCont
 void ThingCensus::tally(ThingRecord thing, const ThingSelection& selection) {
   SkillGroups groups = ThingFilter::groupsFor(thing.flags, selection);
   if (groups.empty()) return;
-  const CatalogueSlot* slot = ThingCatalogue::slotOf(thing.type);
-  if (slot == nullptr) return;
-  auto index = static_cast<size_t>(slot->index);
+  const auto index = static_cast<size_t>(ThingCatalogue::tallyIndexOf(thing.type));
+  if (index == ThingCatalogue::unknownIndex) addUnknown(thing.type, groups);
+  if (index >= ThingCatalogue::slotCount) return;
   for (size_t group = 0; group < 3; ++group) counts[group][index] += (groups.bits >> group) & 1u;
+}
+
+void ThingCensus::addUnknown(uint16_t type, SkillGroups groups) {
+  for (size_t group = 0; group < 3; ++group) {
+    if ((groups.bits >> group) & 1u) ++unknown[group][type];
+  }
+}
+
+uint64_t ThingCensus::unknownTotal(int group) const {
+  if (group < 1 || group > 3) return 0;
+  uint64_t total = 0;
+  for (const auto& [type, count] : unknown[static_cast<size_t>(group - 1)]) total += count;
+  return total;
 }
 
 uint32_t ThingCensus::count(int group, const CatalogueSlot& slot) const {
@@ -126,6 +144,7 @@ int64_t ThingCensus::armor(int group, int myClass) const {
 void ThingCensus::resetGroup(int group) {
   if (group < 1 || group > 3) return;
   counts[static_cast<size_t>(group - 1)].fill(0);
+  unknown[static_cast<size_t>(group - 1)].clear();
 }
 
 }  // namespace census

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "census/examination_options.h"
 #include "census/thing_catalogue.h"
@@ -15,6 +16,9 @@ namespace census {
 struct ThingCensus {
   // counts[g − 1][slot.index] for skill group g.
   std::array<std::array<uint32_t, ThingCatalogue::slotCount>, 3> counts{};
+  // unknown[g − 1]: the things of group g whose type the game does not
+  // define, by type; in ascending order of type.
+  std::array<std::map<uint16_t, uint32_t>, 3> unknown{};
 
   // Adds the things of the THINGS lump in `context.entry`: its whole 20-byte
   // records as far as the file goes; trailing bytes form no record.
@@ -26,7 +30,12 @@ struct ThingCensus {
   // Held in 64 bits so that no lump, however large, can overflow them.
   int64_t health(int group) const;
   int64_t armor(int group, int myClass) const;
+  // All the things of unknown types in the group.
+  uint64_t unknownTotal(int group) const;
   void resetGroup(int group);
+
+ private:
+  void addUnknown(uint16_t type, SkillGroups groups);
 };
 
 }  // namespace census

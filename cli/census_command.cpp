@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "balance/balance_output.h"
+#include "balance/balance_run.h"
 #include "census/census_csv.h"
 #include "census/census_handlers.h"
 #include "census/census_json.h"
@@ -92,7 +94,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   census::ThingCensus things;
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
-  const bool recorded = !command.quiet && command.format != OutputFormat::text;
+  const bool balanced = command.balance || !command.requirements.empty();
+  const bool recorded = (!command.quiet && command.format != OutputFormat::text) || balanced;
   census::CensusRecorder recorder;
   wadtools::WadReader reader;
   wadtools::WadContext context;
@@ -102,43 +105,108 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   // The pictures are drawn in the census's own walk, from the same lumps.
   std::unique_ptr<pictures::PictureBook> book;
 
+  // The balance walks after the census and reads what its recorder keeps.
+  const balance::BalanceOutput balanceOutput =
+      !command.balance || command.quiet              ? balance::BalanceOutput::none
+      : command.format == OutputFormat::json         ? balance::BalanceOutput::json
+      : command.format == OutputFormat::csv          ? balance::BalanceOutput::csv
+                                                     : balance::BalanceOutput::text;
+  std::unique_ptr<balance::BalanceRun> balanceRun;
+  if (balanced) {
+    balanceRun = std::make_unique<balance::BalanceRun>(
+        command.options, command.requirements, balanceOutput, out,
+        [&batch](const std::string& where, const std::string& line) { batch.note(where, line); });
+    handlers = wadtools::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
+  }
+  bool inArchive = false;
+  // The hubs' totals go beside their maps' pictures.
+  auto finishFile = [&] {
+    std::vector<balance::BalanceTotal> hubs = balanceRun->finishFile();
+    if (book && command.balance) book->addHubs(hubs);
+  };
+
   Examination examination;
   examination.wad = [&](const wadtools::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
+    if (balanceRun && !inArchive) balanceRun->startFile(choice.path, choice.displayName);
+    if (balanceRun) balanceRun->startWad();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
     if (book) book->finishWad();
-    if (outcome.result == wadtools::ExamResult::walked && recorded) {
+    if (reportFile) file.endGroup();
+    const bool walked = outcome.result == wadtools::ExamResult::walked;
+    if (walked && balanceRun) {
+      balanceRun->finishWad(recorder.wad());
+      if (book && command.balance) book->addBalance(choice.displayName, balanceRun->wadSections());
+    }
+    if (walked && recorded && !command.quiet && balanceOutput == balance::BalanceOutput::none) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }
+    if (balanceRun && !inArchive) finishFile();
     return outcome;
   };
+  // An archive's WADs are one FILE: their hubs and total come after the last.
+  if (balanceRun) {
+    examination.archiveStart = [&](wadtools::ZipArchive& archive, const std::string& path) {
+      inArchive = true;
+      balanceRun->startFile(path, wadtools::archiveDisplayName(path));
+      balanceRun->readArchiveTexts(archive);
+    };
+    examination.archiveEnd = [&] {
+      inArchive = false;
+      finishFile();
+    };
+  }
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
   examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
     wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
     if (book) book->finishWad();
   };
 
-  if (!command.report.empty()) {
-    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+  // The text file is judged once the pictures folder is made, never one of its files.
+  if (reportFile && command.pictures.empty()) {
+    if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
+    // Each WAD's sections stay together in the file, whatever other runs append.
+    file.lockSections(true);
   }
+  bool picturesLost = false;
   if (!command.pictures.empty()) {
     try {
-      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options);
+      auto warn = [&](const std::string& line) {
+        err << name << ": " << line << "\n" << std::flush;
+        picturesLost = true;
+      };
+      auto busy = [&](const std::string& folder) {
+        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
+        return progress;
+      };
+      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options, warn,
+                                                     busy);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
       book->writeIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";
       return 1;
     }
+    if (reportFile) {
+      if (std::optional<std::string> problem = textFileProblem(file, command, {book->folderId()})) {
+        err << name << ": " << *problem << "\n";
+        return 1;
+      }
+      file.lockSections(true);
+    }
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
-  // With more than one worker, each examines in a lane of its own.
-  const size_t workers = command.jobs > 0 ? command.jobs : parallel::processorCount();
+  // With more than one worker, each examines in a lane of its own. The
+  // balance adds up the WADs of a FILE as they come, so it keeps to one.
+  // One WAD without pictures has nothing to share out either.
+  const size_t workers = balanced || (command.pictures.empty() && namesOneWad(command.inputs)) ? 1
+                         : command.jobs > 0                                                 ? command.jobs
+                                                                                            : parallel::processorCount();
   std::vector<std::unique_ptr<CensusLane>> lanes;
   std::unique_ptr<pictures::DrawingProcesses> drawing;
   std::unique_ptr<parallel::OrderedWork> work;
@@ -174,6 +242,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       wadtools::WadOutcome outcome = wadtools::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
+      if (reportFile) log.add([&file] { file.endGroup(); });
       if (outcome.result == wadtools::ExamResult::walked && recorded) {
         std::string rows = command.format == OutputFormat::json ? census::censusJsonLines(lane.recorder.wad())
                                                                 : census::censusCsvRows(lane.recorder.wad());
@@ -205,11 +274,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   }
 
   try {
-    if (!command.quiet && command.format == OutputFormat::csv) out << census::censusCsvHeader();
+    if (!command.quiet && command.format == OutputFormat::csv) {
+      out << (balanceOutput == balance::BalanceOutput::csv ? balance::balanceCsvHeader() : census::censusCsvHeader());
+    }
     bool all = batch.run(command.inputs, examination, work.get());
     writer.release();
     if (book) book->writeIndex();
-    return runStatus(name, out, err, all);
+    const int status = runStatus(name, out, err, all && !picturesLost);
+    // A rule not met matters only once every input was examined.
+    return status == 0 && balanceRun && !balanceRun->allMet() ? 3 : status;
   } catch (const std::exception& error) {
     // A report or a picture that cannot be written ends the run; what is
     // written stays, and the index shows the pictures that were made.

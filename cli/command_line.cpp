@@ -3,7 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "census/option_names.h"
-#include "cli/input_kind.h"
+#include "cli/input_sources.h"
 #include "wadtools/answer_parsing.h"
 #include "wadtools/console.h"
 #include "wadtools/name_checks.h"
@@ -94,7 +94,8 @@ constexpr std::string_view kExitText =
     "the text file cannot be written; 2 a bad command line.";
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
-    "the text file or the pictures' folder cannot be written; 2 a bad command line.";
+    "the text file or the pictures' folder cannot be written; 2 a bad command line;\n"
+    "3 every file examined and a --require rule not met.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -181,7 +182,10 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 struct Typed {
   std::vector<std::string> files;
   std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat, jobs;
+  std::vector<std::string> requirements;
   bool quiet = false;
+  bool pause = false;
+  bool balance = false;
   bool version = false;
 };
 
@@ -252,9 +256,15 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
       command.inputs.push_back({true, listings[listing++]});
     }
   }
+  // Standard input holds one thing only: one WAD, archive or listing.
+  bool standardInput = false;
   for (const InputName& input : command.inputs) {
-    if (!input.listing && inputKindOf(input.name) == InputKind::unknown) {
-      refuse("FILE", input.name, "a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in any case");
+    if (input.name == kStandardInputName) {
+      if (standardInput) {
+        refuse(input.listing ? "--listing" : "FILE", input.name, "standard input once only, as one FILE or one listing");
+      }
+      standardInput = true;
+      continue;
     }
     if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
@@ -286,7 +296,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     return app.add_option(names, value, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   };
   if (census || sift) {
-    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined")
+    app.add_option("-l,--listing", listings, "A DIR /W listing whose WADs are examined; - is standard input")
         ->type_name("LISTING")
         ->allow_extra_args(false);
   }
@@ -306,12 +316,19 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
     single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
+    app.add_flag("--balance", typed.balance, "Balance figures per skill level, hub and FILE");
+    app.add_option("--require", typed.requirements, "A rule FIELD OP NUMBER checked (exit 3 when not met)")
+        ->type_name("RULE")
+        ->allow_extra_args(false);
   }
-  if (scout) single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+  if (scout) {
+    single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
+    app.add_flag("--pause", typed.pause, "Pause for Enter even with no terminal");
+  }
   if (census || sift) single("-j,--jobs", typed.jobs, "Workers at once, 1 to 256 (default: processors)", "N");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
-  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show"
-                                       : "A WAD or PK3/ZIP archive, any letter case")
+  app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show; - is standard input"
+                                       : "A WAD, PK3/ZIP archive or folder of them; - is standard input")
       ->type_name("");
   app.footer(std::string(texts.defaults) + "\n\nExamples:\n" + std::string(texts.example) + "\n\n" +
              (scout ? std::string("Exit status: 0 the file was shown; 1 it is missing, damaged or unreadable;\n"
@@ -346,6 +363,15 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     }
     command.quiet = typed.quiet;
     if (census) judgePictures(typed, app, command);
+    command.balance = typed.balance;
+    for (const std::string& rule : typed.requirements) {
+      std::optional<balance::Requirement> requirement = balance::parseRequirement(rule);
+      if (!requirement) {
+        refuse("--require", rule,
+               "FIELD OP NUMBER: a field of docs/balance.md, one of < <= > >= == !=, an integer or a decimal");
+      }
+      command.requirements.push_back(std::move(*requirement));
+    }
     if (scout && app.count("--pace") > 0) {
       std::optional<viewer::ViewPace> pace = paceOfName(typed.pace);
       if (!pace) refuse("--pace", typed.pace, "slow, medium or fast (or s, m, f)");
@@ -362,6 +388,14 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.jobs = *jobs;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
+    if (scout && typed.files.size() == 1 && isFolder(typed.files[0])) {
+      refuse("FILE", typed.files[0], "one WAD or PK3/ZIP archive, not a folder");
+    }
+    // Standard input holds the WAD: nothing is left there to answer a pause.
+    if (typed.pause && typed.files.size() == 1 && typed.files[0] == kStandardInputName) {
+      throw Refusal{"--pause: not with FILE - (standard input holds the WAD)"};
+    }
+    command.pause = typed.pause;
     gatherInputs(app, typed, listings, command);
     return {std::move(command), 0};
   } catch (const Refusal& refusal) {

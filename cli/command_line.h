@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "balance/requirement.h"
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
@@ -36,10 +37,15 @@ struct CommandLine {
   std::string pictures;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
+  // --pause: MAPSCOUT pauses even when standard input is no terminal.
+  bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
   // -j: the workers examining at once; 0 for one per processor.
   size_t jobs = 0;
+  // --balance: the balance figures in every rendering; --require: the rules checked.
+  bool balance = false;
+  std::vector<balance::Requirement> requirements;
 };
 
 // A command to run, or the exit status after help, the version or a

@@ -1,6 +1,9 @@
 #include "cli/input_batch.h"
 
+#include <array>
+
 #include "cli/input_kind.h"
+#include "cli/input_sources.h"
 #include "wadtools/console.h"
 #include "wadtools/directory_listing.h"
 #include "wadtools/name_checks.h"
@@ -16,15 +19,27 @@ struct OpenedFile {
   bool zip = false;
 };
 
-OpenedFile openFile(const std::string& name) {
-  wadtools::InputOpening opening = wadtools::openInputFile(name);
+OpenedFile openFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given) {
   OpenedFile file;
-  file.zip = opening.source && wadtools::looksLikeZip(*opening.source);
-  file.source = std::move(opening.source);
+  file.source = given ? sharedView(std::move(given)) : wadtools::openInputFile(name).source;
+  file.zip = file.source && wadtools::looksLikeZip(*file.source);
   return file;
 }
 
+bool hasWadMark(wadtools::ByteSource& source) {
+  std::array<uint8_t, 4> mark{};
+  if (source.readAt(0, mark) != mark.size()) return false;
+  const std::string_view text(reinterpret_cast<const char*>(mark.data()), mark.size());
+  return text == "IWAD" || text == "PWAD";
+}
+
 }  // namespace
+
+bool namesOneWad(const std::vector<InputName>& inputs) {
+  if (inputs.size() != 1 || inputs[0].listing) return false;
+  const std::string& name = inputs[0].name;
+  return name != kStandardInputName && inputKindOf(name) == InputKind::wad && !isFolder(name);
+}
 
 InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile,
                        uint64_t entryBound)
@@ -32,12 +47,38 @@ InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progres
   limits_.entryBound = entryBound;
 }
 
-uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
-  uint64_t total = 0;
+std::vector<InputBatch::Item> InputBatch::itemsOf(const std::vector<InputName>& inputs) const {
+  std::vector<Item> items;
   for (const InputName& input : inputs) {
-    if (!input.listing) {
+    const Item::Kind kind = input.listing ? Item::Kind::listing : Item::Kind::file;
+    if (input.name == kStandardInputName) {
+      SpooledInput spooled = spoolStandardInput(limits_.entryBound);
+      if (spooled.source) {
+        items.push_back({kind, input.name, {}, std::move(spooled.source)});
+      } else {
+        items.push_back({Item::Kind::problem, input.name, spooled.problem, {}});
+      }
+      continue;
+    }
+    if (input.listing || !isFolder(input.name)) {
+      items.push_back({kind, input.name, {}, {}});
+      continue;
+    }
+    for (FoundFile& found : filesBelow(input.name)) {
+      items.push_back({found.problem.empty() ? Item::Kind::file : Item::Kind::problem, std::move(found.path),
+                       std::move(found.problem), {}});
+    }
+  }
+  return items;
+}
+
+uint64_t InputBatch::countWads(const std::vector<Item>& items) const {
+  uint64_t total = 0;
+  for (const Item& input : items) {
+    if (input.kind == Item::Kind::problem) continue;
+    if (input.kind == Item::Kind::file) {
       // An archive's directory is read once more for its count of WADs.
-      OpenedFile file = openFile(input.name);
+      OpenedFile file = openFile(input.name, input.source);
       if (!file.zip) {
         ++total;
         continue;
@@ -48,7 +89,7 @@ uint64_t InputBatch::countWads(const std::vector<InputName>& inputs) const {
     }
     // A listing is scanned once more for its count: cheap beside the census.
     wadtools::DirectoryListingSource listing;
-    if (!listing.openNamed(input.name, textFile_)) continue;
+    if (!openListing(input, listing)) continue;
     while (listing.next()) ++total;
     listing.close();
   }
@@ -59,14 +100,26 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
                      parallel::OrderedWork* work) {
   work_ = work;
   complained_ = false;
+  const std::vector<Item> items = itemsOf(inputs);
   if (progressWanted_) {
-    uint64_t total = countWads(inputs);
+    uint64_t total = countWads(items);
     if (total > 1) progress_ = std::make_unique<ProgressLine>(err_, total);
   }
   examined_ = 0;
   bool all = true;
-  for (const InputName& input : inputs) {
-    bool done = input.listing ? examineListing(input.name, examination) : examineFile(input.name, examination);
+  for (const Item& item : items) {
+    bool done = false;
+    switch (item.kind) {
+      case Item::Kind::file:
+        done = examineFile(item.name, item.source, examination);
+        break;
+      case Item::Kind::listing:
+        done = examineListing(item, examination);
+        break;
+      case Item::Kind::problem:
+        inOrder([this, &item] { complain(item.name, item.problem); });
+        break;
+    }
     all = all && done;
   }
   if (work_) work_->finish();
@@ -76,18 +129,26 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
   return all && !complained_;
 }
 
-bool InputBatch::examineFile(const std::string& name, const Examination& examination) {
-  const InputKind kind = inputKindOf(name);
-  if (kind == InputKind::unknown) {
-    inOrder([this, name] { complain(name, "A WAD (.WAD) FILE"); });
-    return false;
-  }
-  OpenedFile file = openFile(name);
+bool InputBatch::examineFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given,
+                             const Examination& examination) {
+  // Standard input is told by its content alone.
+  const InputKind kind = given ? InputKind::unknown : inputKindOf(name);
+  OpenedFile file = openFile(name, std::move(given));
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
-  if (kind == InputKind::archive && file.source && file.source->length() > 0) {
+  const bool someBytes = file.source && file.source->length() > 0;
+  if (kind == InputKind::archive && someBytes) {
     inOrder([this, name] {
       startWad(wadtools::archiveDisplayName(name));
       complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    });
+    return false;
+  }
+  // A file named otherwise is a WAD only by its mark; an empty or missing one
+  // gets the walk's reason, as a WAD does.
+  if (kind == InputKind::unknown && someBytes && !hasWadMark(*file.source)) {
+    inOrder([this, name] {
+      startWad(wadtools::wadBaseName(name));
+      complain(name, "not a WAD or a PK3/ZIP archive");
     });
     return false;
   }
@@ -114,6 +175,10 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
   bool all = true;
+  if (examination.archiveStart) {
+    current_ = archiveName;
+    examination.archiveStart(archive, name);
+  }
   // WADs and MAPINFO texts in the archive's order, one entry unpacked at a time.
   for (const wadtools::ZipEntry& entry : archive.entries()) {
     const bool wad = wadtools::isWadEntry(entry.name);
@@ -136,9 +201,8 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
     }
     if (text) {
       if (work_) {
-        work_->add([this, &examination, displayName, source = std::shared_ptr<wadtools::ByteSource>(
-                                                          std::move(unpacked.source))](size_t lane,
-                                                                                       parallel::EventLog& log) {
+        std::shared_ptr<wadtools::ByteSource> source = std::move(unpacked.source);
+        work_->add([this, &examination, displayName, source](size_t lane, parallel::EventLog& log) {
           log.add([this, displayName] { current_ = displayName; });
           examination.mapInfoTextOnLane(lane, displayName, source, log);
         });
@@ -170,13 +234,22 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
       all = false;
     }
   }
+  if (examination.archiveEnd) examination.archiveEnd();
   return all;
 }
 
-bool InputBatch::examineListing(const std::string& name, const Examination& examination) {
+bool InputBatch::openListing(const Item& item, wadtools::DirectoryListingSource& listing) const {
+  if (!item.source) return listing.openNamed(item.name, textFile_);
+  // Standard input's listing names WADs relative to the current folder.
+  if (item.source->length() == 0) return false;
+  listing.start(sharedView(item.source), ".");
+  return true;
+}
+
+bool InputBatch::examineListing(const Item& item, const Examination& examination) {
   wadtools::DirectoryListingSource listing;
-  if (!listing.openNamed(name, textFile_)) {
-    inOrder([this, name] { complain(name, "MISSING, EMPTY OR UNREADABLE LISTING"); });
+  if (!openListing(item, listing)) {
+    inOrder([this, name = item.name] { complain(name, "MISSING, EMPTY OR UNREADABLE LISTING"); });
     return false;
   }
   bool all = true;
@@ -226,8 +299,12 @@ void InputBatch::inOrder(parallel::EventLog::Event event) {
 
 void InputBatch::complain(std::string_view name, std::string_view reason) {
   complained_ = true;
+  say(name, reason);
+}
+
+void InputBatch::say(std::string_view name, std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << reason << "\n" << std::flush;
+  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << line << "\n" << std::flush;
 }
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "cli/progress_line.h"
 #include "parallel/event_log.h"
 #include "parallel/ordered_work.h"
+#include "wadtools/directory_listing.h"
 #include "wadtools/byte_source.h"
 #include "wadtools/wad_choice.h"
 #include "wadtools/wad_examination.h"
@@ -26,19 +27,28 @@ struct Examination {
   // A MAPINFO text of an archive, whole, under the archive's display name.
   // Left empty, the texts are passed over and not even unpacked.
   std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
-  // The same two on worker `lane`, for a run on several workers: whatever
-  // they write is added to `log`, which replays it in the order of the inputs.
+  // An archive opened, before any of its entries, and its end after the last.
+  std::function<void(wadtools::ZipArchive& archive, const std::string& path)> archiveStart;
+  std::function<void()> archiveEnd;
+  // The WAD and the MAPINFO text on worker `lane`, for a run on several
+  // workers: whatever they write is added to `log`, which replays it in the
+  // order of the inputs.
   std::function<wadtools::WadOutcome(size_t lane, const wadtools::WadChoice&, parallel::EventLog& log)> wadOnLane;
   std::function<void(size_t lane, const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text,
                      parallel::EventLog& log)>
       mapInfoTextOnLane;
 };
 
+// The inputs are one WAD named as a WAD: nothing to examine side by side, so
+// starting workers would only slow the run's start.
+bool namesOneWad(const std::vector<InputName>& inputs);
+
 // Goes through the FILEs and listings of a command line in the order given.
 // A file that cannot be examined is one line on standard error
 // ("mapcensus: NAME: MISSING FILE") and the others go on. A FILE holding a
 // ZIP archive is examined as its WAD entries and MAPINFO texts, in the
-// archive's order.
+// archive's order; a FOLDER as the WADs and archives below it, in byte order
+// of their paths; "-" as the WAD, archive or listing on standard input.
 class InputBatch {
  public:
   // `progress`: standard error is a terminal, so a status line may be shown
@@ -58,21 +68,38 @@ class InputBatch {
   // A warning about the input being examined (a lump cut short), as one line
   // on standard error after the input's display name: examined all the same.
   void warn(std::string_view line);
+  // A line on standard error about any name.
+  void note(std::string_view name, std::string_view line) { say(name, line); }
 
  private:
+  // One input with folders opened into their files and standard input read.
+  struct Item {
+    enum class Kind { file, listing, problem };
+    Kind kind = Kind::file;
+    std::string name;
+    std::string problem;                           // Kind::problem: the reason shown
+    std::shared_ptr<wadtools::ByteSource> source;  // standard input, read whole
+  };
+  std::vector<Item> itemsOf(const std::vector<InputName>& inputs) const;
+
   // The one place where a FILE named on the command line is classified and
-  // handed to the examination that fits its kind.
-  bool examineFile(const std::string& name, const Examination& examination);
+  // handed to the examination that fits its kind; `given` holds its bytes
+  // when they were read already (standard input).
+  bool examineFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given,
+                   const Examination& examination);
   bool examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
                       const Examination& examination);
-  bool examineListing(const std::string& name, const Examination& examination);
+  bool examineListing(const Item& item, const Examination& examination);
+  bool openListing(const Item& item, wadtools::DirectoryListingSource& listing) const;
   bool examineChoice(const wadtools::WadChoice& choice, const Examination& examination);
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
+  // A file that could not be examined, which the exit status tells too.
   void complain(std::string_view name, std::string_view reason);
+  void say(std::string_view name, std::string_view line);
   // Runs `event` now, or with workers once every earlier input is committed.
   void inOrder(parallel::EventLog::Event event);
-  uint64_t countWads(const std::vector<InputName>& inputs) const;
+  uint64_t countWads(const std::vector<Item>& items) const;
 
   std::string program_;
   std::string textFile_;

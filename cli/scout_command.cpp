@@ -1,6 +1,9 @@
 #include "cli/scout_command.h"
 
+#include <unistd.h>
+
 #include "cli/input_batch.h"
+#include "cli/input_sources.h"
 #include "viewer/viewer_flow.h"
 #include "wadtools/program_main.h"
 
@@ -9,10 +12,17 @@ namespace cli {
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
   // No status line: the console is the viewer's.
   InputBatch batch(commandName(Program::mapscout), err, false, {}, command.entryLimit);
+  // With no terminal to answer from, the pauses pass through, unless asked
+  // for; standard input holding the WAD leaves nothing to answer them.
+  const bool fromStandardInput = command.inputs.size() == 1 && command.inputs[0].name == kStandardInputName;
+  const bool answerable = command.pause || ::isatty(STDIN_FILENO) == 1;
+  const viewer::Pauses pauses =
+      answerable && !fromStandardInput ? viewer::Pauses::wait : viewer::Pauses::passThrough;
   Examination examination;
   // The viewer shows WADs; an archive's MAPINFO texts, outside any WAD, are passed over.
   examination.wad = [&](const wadtools::WadChoice& choice) {
-    wadtools::WadOutcome outcome = viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace);
+    wadtools::WadOutcome outcome =
+        viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace, pauses);
     // The screen so far comes before a message on standard error.
     dialogue.flush();
     return outcome;

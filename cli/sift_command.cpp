@@ -74,7 +74,8 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
     wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
   // With more than one worker, each walks in a lane of its own.
-  const size_t workers = command.jobs > 0 ? command.jobs : parallel::processorCount();
+  // One WAD has nothing to share out.
+  const size_t workers = namesOneWad(command.inputs) ? 1 : command.jobs > 0 ? command.jobs : parallel::processorCount();
   std::vector<std::unique_ptr<SiftLane>> lanes;
   std::unique_ptr<parallel::OrderedWork> work;
   if (workers > 1) {
@@ -94,10 +95,12 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
     work = std::make_unique<parallel::OrderedWork>(workers);
   }
   if (!command.report.empty()) {
-    if (std::optional<std::string> problem = textFileProblem(command.report)) {
+    if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
     }
+    // One copy at a time in the file, whatever other runs append.
+    file.lockSections(false);
   }
   try {
     bool all = batch.run(command.inputs, examination, work.get());

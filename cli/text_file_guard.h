@@ -2,12 +2,23 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "wadtools/report_file.h"
+#include "writing/output_target.h"
 
 namespace cli {
 
-// The text file of -o judged before anything is examined, as the dialogue's
-// question judges it (never a WAD, a folder or a device that is no file):
-// the message of a refusal ("cannot open NAME: REASON"), or nothing.
-std::optional<std::string> textFileProblem(const std::string& path);
+// The files a run reads, as named on its command line (FILEs, listings,
+// standard input when it is a file): what none of its outputs may be.
+std::vector<writing::FileId> inputFilesOf(const CommandLine& command);
+
+// The text file of -o judged before anything is examined, by what is opened
+// (never a WAD, an archive, a folder, an input of the run or a file of one of
+// `folders`): the message of a refusal ("cannot open NAME: REASON"), or
+// nothing. An existing file stays open in `file` and is written through it.
+std::optional<std::string> textFileProblem(wadtools::ReportFile& file, const CommandLine& command,
+                                           std::vector<writing::FileId> folders = {});
 
 }  // namespace cli

@@ -1,7 +1,8 @@
-# Installs the build into a fresh prefix and checks that every file a user
-# needs is there: the programs (and that they run), the man pages, the README,
-# docs/ and the samples, and no report left over from trying the samples.
-foreach(variable BUILD SOURCE PREFIX PROGRAMS DOC_DIR BIN_DIR MAN_DIR)
+# Installs the build, stripped, into a fresh prefix and checks that every file
+# a user needs is there: the programs (stripped, and that they run), the man
+# pages, the shell completions, the README, the licence, docs/ and the
+# samples, and no report left over from trying the samples.
+foreach(variable BUILD SOURCE PREFIX PROGRAMS DOC_DIR BIN_DIR MAN_DIR BASH_DIR FISH_DIR ZSH_DIR READELF)
   if(NOT DEFINED ${variable})
     message(FATAL_ERROR "check_install.cmake needs -D${variable}=...")
   endif()
@@ -9,7 +10,7 @@ endforeach()
 string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
 
 file(REMOVE_RECURSE "${PREFIX}")
-execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" --strip
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${output}")
@@ -27,8 +28,13 @@ foreach(program ${PROGRAMS})
   if(MAN)
     expect(${MAN_DIR}/man1/${program}.1.gz)
   endif()
+  expect(${BASH_DIR}/${program})
+  expect(${FISH_DIR}/${program}.fish)
 endforeach()
+expect(${ZSH_DIR}/_hexen_wad_tools)
 expect(${DOC_DIR}/README.md)
+expect(${DOC_DIR}/LICENSE)
+expect(${DOC_DIR}/copyright)
 
 # docs/ and samples/ are compared as whole folders, so a file left out and a
 # file slipped in both show.
@@ -50,6 +56,14 @@ list(SORT samples)
 if(NOT installed_samples STREQUAL samples)
   message(FATAL_ERROR "installed samples are '${installed_samples}', expected '${samples}'")
 endif()
+
+# Stripped: no symbol table is left.
+foreach(program ${PROGRAMS})
+  execute_process(COMMAND ${READELF} -S "${PREFIX}/${BIN_DIR}/${program}" RESULT_VARIABLE status OUTPUT_VARIABLE sections)
+  if(NOT status EQUAL 0 OR sections MATCHES "\\.symtab")
+    message(FATAL_ERROR "the installed ${program} is not stripped (readelf status ${status})")
+  endif()
+endforeach()
 
 # The installed program runs by itself, outside the build tree.
 execute_process(COMMAND "${PREFIX}/${BIN_DIR}/mapcensus" --version

@@ -18,11 +18,24 @@ if(WADTOOLS_MAN)
 endif()
 
 # docs/ keeps its folder, so the README's links to docs/... still work.
-install(FILES README.md DESTINATION ${WADTOOLS_DOC_DIR})
+install(FILES README.md LICENSE DESTINATION ${WADTOOLS_DOC_DIR})
+# The licence in the machine-readable form a Debian package carries.
+install(FILES cmake/copyright DESTINATION ${WADTOOLS_DOC_DIR})
 install(DIRECTORY docs DESTINATION ${WADTOOLS_DOC_DIR})
 # Reports written while trying the samples stay out.
 install(DIRECTORY samples DESTINATION ${WADTOOLS_DOC_DIR}
         PATTERN "*.txt" EXCLUDE PATTERN "*.TXT" EXCLUDE)
+
+# Shell completions: bash and fish look a program's up by its name, zsh reads
+# one file for all four.
+set(WADTOOLS_BASH_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(WADTOOLS_FISH_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+set(WADTOOLS_ZSH_COMPLETIONS ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+foreach(program ${WADTOOLS_PROGRAMS})
+  install(FILES completions/wadtools.bash DESTINATION ${WADTOOLS_BASH_COMPLETIONS} RENAME ${program})
+  install(FILES completions/wadtools.fish DESTINATION ${WADTOOLS_FISH_COMPLETIONS} RENAME ${program}.fish)
+endforeach()
+install(FILES completions/_hexen_wad_tools DESTINATION ${WADTOOLS_ZSH_COMPLETIONS})
 
 set(CPACK_PACKAGE_NAME ${WADTOOLS_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -45,8 +58,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CPACK_PACKAGE_CONTACT})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The dependencies come from the libraries the programs actually link (dpkg-shlibdeps).
+# The dependencies come from the libraries the programs link (dpkg-shlibdeps)
+# and from those they open when a run needs them (libraries/).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${WADTOOLS_OPENED_PACKAGES}")
 set(CPACK_GENERATOR DEB)
 include(CPack)
 
@@ -58,9 +73,16 @@ if(WADTOOLS_TESTS)
             -DPREFIX=${CMAKE_BINARY_DIR}/install-check -DPROGRAMS=${expected_programs}
             -DMAN=${WADTOOLS_MAN} -DDOC_DIR=${WADTOOLS_DOC_DIR}
             -DBIN_DIR=${CMAKE_INSTALL_BINDIR} -DMAN_DIR=${CMAKE_INSTALL_MANDIR}
+            -DBASH_DIR=${WADTOOLS_BASH_COMPLETIONS} -DFISH_DIR=${WADTOOLS_FISH_COMPLETIONS}
+            -DZSH_DIR=${WADTOOLS_ZSH_COMPLETIONS} -DREADELF=${CMAKE_READELF}
             -P ${CMAKE_CURRENT_LIST_DIR}/check_install.cmake)
   add_test(NAME DebianPackageHoldsThePrograms
     COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DOUT=${CMAKE_BINARY_DIR}/deb-check
             -DPROGRAMS=${expected_programs} -DPACKAGE=${WADTOOLS_PACKAGE_NAME}
+            -DDOC_DIR=${WADTOOLS_DOC_DIR} -DBASH_DIR=${WADTOOLS_BASH_COMPLETIONS}
+            -DFISH_DIR=${WADTOOLS_FISH_COMPLETIONS} -DZSH_DIR=${WADTOOLS_ZSH_COMPLETIONS} -DREADELF=${CMAKE_READELF}
+            "-DOPENED=${WADTOOLS_OPENED_PACKAGES}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_deb.cmake)
+  add_test(NAME ShellCompletions
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/completions/check_completions.sh ${CMAKE_SOURCE_DIR}/completions)
 endif()

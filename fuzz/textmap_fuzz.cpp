@@ -1,5 +1,7 @@
-// Feeds random bytes to the TEXTMAP parser in random pieces, with and
-// without geometry, and checks that the pieces do not change what it sees.
+// Feeds random bytes to the TEXTMAP parser in random pieces and one byte at
+// a time, with and without geometry, and checks that the pieces do not change
+// what it sees: whole statements are read straight from the buffer, cut ones
+// byte by byte, and both must agree.
 //   clang++ -std=c++20 -fsanitize=fuzzer,address -I. fuzz/textmap_fuzz.cpp census/textmap_parser.cpp
 
 #include <cstddef>
@@ -83,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Outcome whole = parse(text, geometry, nullptr, 0);
     Outcome pieces = parse(text, geometry, cuts, cutCount);
     if (!(whole == pieces)) std::abort();
+    if (text.size() <= 4096) {
+      const std::basic_string<uint8_t> ones(text.size(), uint8_t{1});
+      if (!(whole == parse(text, geometry, ones.data(), ones.size()))) std::abort();
+    }
   }
   return 0;
 }

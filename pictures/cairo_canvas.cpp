@@ -1,7 +1,7 @@
 #include "pictures/cairo_canvas.h"
 
-#include <cairo-svg.h>
-#include <cairo.h>
+#include "libraries/cairo_functions.h"
+#include "libraries/zlib_functions.h"
 
 #include <cmath>
 #include <memory>
@@ -246,6 +246,11 @@ std::string renderPicture(PictureFormat format, double width, double height,
   check(cairo_surface_status(surface.get()));
   if (format == PictureFormat::svg) numberSurfaceAlike(bytes);
   return bytes;
+}
+
+void requireDrawing(PictureFormat format) {
+  libraries::cairoLibrary();
+  if (format == PictureFormat::png) libraries::zlibLibrary();
 }
 
 }  // namespace pictures

@@ -19,4 +19,8 @@ std::string_view extensionOf(PictureFormat format);
 std::string renderPicture(PictureFormat format, double width, double height,
                           const std::function<void(Canvas&)>& draw);
 
+// Opens the libraries that drawing in `format` needs; throws
+// libraries::MissingLibrary, naming the package, when one cannot be loaded.
+void requireDrawing(PictureFormat format);
+
 }  // namespace pictures

@@ -48,8 +48,11 @@ void MapCollector::startMap(const WadContext& context, std::string name) {
 
 void MapCollector::read(WadReader& reader, const WadContext& context,
                         void (*into)(MapGeometry&, std::span<const uint8_t>)) {
-  // Lumps before any marker make a map of their own WAD too.
-  if (!map_.hasLumps) map_.wadName = context.displayName;
+  // Lumps before any marker make a map of their own WAD too, named "".
+  if (!map_.hasLumps) {
+    map_.wadName = context.displayName;
+    map_.name = context.marker.name;
+  }
   map_.hasLumps = true;
   into(map_.geometry, lumpBytes(reader, context.entry, map_.geometry));
 }
@@ -67,7 +70,7 @@ void MapCollector::readTextmap(WadReader& reader, const WadContext& context) {
   }
   finishMap();
   textmap.wadName = context.displayName;
-  textmap.name = wadtools::trimmedName(previousEntry_);
+  textmap.name = context.marker.name;
   textmap.hasLumps = true;
   map_ = std::move(textmap);
 }
@@ -75,15 +78,15 @@ void MapCollector::readTextmap(WadReader& reader, const WadContext& context) {
 void MapCollector::finishWad() {
   finishMap();
   map_ = CollectedMap{};
-  previousEntry_ = {};
 }
 
 wadtools::LumpHandlers MapCollector::handlers() {
   wadtools::LumpHandlers handlers;
-  // Every name the walk takes for a marker begins a map; one without map
+  // Every marker begins a map, named as the walk found it; one without map
   // lumps (MAPINFO among them) gives nothing.
-  handlers.onMapMarker = [this](WadReader&, WadContext& walked) {
-    startMap(walked, wadtools::trimmedName(walked.entry.name));
+  handlers.onMapMarker = [this](WadReader&, WadContext& walked) { startMap(walked, walked.marker.name); };
+  handlers.beforeEntry = [this](WadReader&, WadContext& walked) {
+    if (walked.atMarker) startMap(walked, walked.marker.name);
   };
   handlers.onTextmap = [this](WadReader& r, WadContext& walked) { readTextmap(r, walked); };
   handlers.onThings = [this](WadReader& r, WadContext& walked) {
@@ -103,7 +106,6 @@ wadtools::LumpHandlers MapCollector::handlers() {
   // unless their map is not in Hexen format, which the walk does not count.
   handlers.afterEntry = [this](WadReader& r, WadContext& walked) {
     const wadtools::LumpName& name = walked.entry.name;
-    previousEntry_ = name;
     if (walked.inNotHexenMap) return;
     if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
     if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);

@@ -17,7 +17,7 @@ namespace pictures {
 // lines taken by the census's own code from the same lumps.
 struct CollectedMap {
   std::string wadName;  // the WAD's display name
-  std::string name;     // the marker's lump name; empty before the first marker
+  std::string name;     // the marker as the walk found it; empty before the first one
   MapGeometry geometry;
   census::ThingCensus things;
   census::LineCensus lines;
@@ -52,8 +52,6 @@ class MapCollector {
   census::ExaminationOptions options_;
   std::function<void(CollectedMap&)> onMap_;
   CollectedMap map_;
-  // The entry before the one being dispatched: a TEXTMAP's marker, whatever its name.
-  wadtools::LumpName previousEntry_{};
 };
 
 // Walks the WAD open in `reader` (its header in `context`) with a collector's

@@ -174,6 +174,7 @@ void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, c
   for (const MapThing& thing : map.things) {
     if (const census::CatalogueSlot* slot = countedSlot(thing, selection, group)) {
       byRow[static_cast<size_t>(slot->row)].push_back(frame.place(thing.x, thing.y));
+      if (census::isDeathmatchStart(*slot)) ++drawn.deathmatchStarts;
     }
   }
   for (CatalogueRow row : kRowOrder) {
@@ -187,6 +188,13 @@ std::string counted(std::string label, uint32_t count) { return label + " " + st
 void drawLegend(Canvas& canvas, const DrawnCounts& drawn) {
   std::vector<LegendEntry> entries;
   for (CatalogueRow row : census::kCatalogueRows) {
+    if (row == CatalogueRow::starts) {
+      // Told apart as the census counts them: a game is played with one kind or the other.
+      const uint32_t coop = drawn.row(row) - drawn.deathmatchStarts;
+      entries.push_back({row, {}, "Starts: " + std::to_string(coop) + " coop, " +
+                                      std::to_string(drawn.deathmatchStarts) + " deathmatch"});
+      continue;
+    }
     entries.push_back({row, {}, counted(std::string(rowName(row)), drawn.row(row))});
   }
   auto lineEntry = [&](LineRole role, int key, bool dashed, std::string label) {

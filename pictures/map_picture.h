@@ -25,6 +25,8 @@ struct PictureSubject {
 struct DrawnCounts {
   std::array<uint32_t, 6> rows{};
   std::array<uint32_t, 7> lines{};
+  // Of the starts drawn, the deathmatch starts; the others are cooperative.
+  uint32_t deathmatchStarts = 0;
 
   uint32_t row(census::CatalogueRow r) const { return rows[static_cast<size_t>(r)]; }
   uint32_t lineCount(LineRole role) const { return lines[static_cast<size_t>(role)]; }

@@ -38,12 +38,40 @@ void row(std::string& html, std::string_view label, const std::string& value) {
 
 std::string number(int64_t value) { return std::to_string(value); }
 
+// Per level: monsters and their HP against health and mana, then the hub's sums.
+void balanceTable(std::string& html, const IndexEntry& entry) {
+  if (entry.balance.empty()) return;
+  auto ratio = [](const std::optional<int64_t>& value) { return value ? balance::fixedText(*value, 2) : "-"; };
+  auto levels = [&](const std::vector<balance::LevelFigures>& figures) {
+    for (const balance::LevelFigures& f : figures) {
+      html += "<tr><th>Level " + number(f.level) + "</th><td>" + number(f.monsters) + "</td><td>" +
+              number(f.monsterHp) + "</td><td>" + number(f.health) + "</td><td>" + ratio(f.hpPerHealth()) +
+              "</td><td>" + number(f.blueMana) + "+" + number(f.greenMana) + "</td><td>" + ratio(f.hpPerMana()) +
+              "</td><td>" + number(f.armor) + "</td></tr>\n";
+    }
+  };
+  html += "<table class=\"balance\">\n<tr><th></th><th>Monsters</th><th>HP</th><th>Health</th><th>HP each</th>"
+          "<th>Mana</th><th>HP each</th><th>Armor</th></tr>\n";
+  levels(entry.balance);
+  if (entry.hub) {
+    html += "<tr><th colspan=\"8\">Hub " + number(entry.hub->cluster.value_or(0)) + ", " +
+            number(static_cast<int64_t>(entry.hub->maps.size())) + " maps</th></tr>\n";
+    levels(entry.hub->levels);
+  }
+  html += "</table>\n";
+}
+
 void figure(std::string& html, const census::ExaminationOptions& options, const IndexEntry& entry) {
   const std::string href = htmlEscaped(urlEncoded(entry.fileName));
   const std::string name = htmlEscaped(entry.wadName + " " + entry.mapName);
   html += "<figure>\n<a href=\"" + href + "\"><img src=\"" + href + "\" alt=\"" + name + "\" loading=\"lazy\"></a>\n";
   html += "<figcaption><b>" + name + "</b><br>" + htmlEscaped(skillText(options, entry.group)) + "\n<table>\n";
   for (census::CatalogueRow r : census::kCatalogueRows) {
+    if (r == census::CatalogueRow::starts) {
+      row(html, "Coop starts", number(entry.rows[static_cast<size_t>(r)]));
+      row(html, "Deathmatch starts", number(entry.deathmatchStarts));
+      continue;
+    }
     row(html, rowName(r), number(entry.rows[static_cast<size_t>(r)]));
   }
   row(html, "Health", number(entry.health));
@@ -58,6 +86,7 @@ void figure(std::string& html, const census::ExaminationOptions& options, const 
   row(html, "Locked doors", entry.hasLines ? (keys.empty() ? "none" : htmlEscaped(keys)) : none);
   row(html, "Movers", entry.hasSectors ? number(lines.movers) : none);
   html += "</table>\n";
+  balanceTable(html, entry);
   for (const std::string& note : entry.notes) html += "<div class=\"note\">" + htmlEscaped(note) + "</div>\n";
   html += "</figcaption>\n</figure>\n";
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "balance/section_balance.h"
 #include "census/examination_options.h"
 #include "census/line_census.h"
 
@@ -18,13 +20,18 @@ struct IndexEntry {
   std::string wadName;
   std::string mapName;
   int group = 1;
-  std::array<uint32_t, 6> rows{};  // things by catalogue row
+  std::array<uint32_t, 6> rows{};  // things by catalogue row, the starts cooperative only
+  uint32_t deathmatchStarts = 0;
   int64_t health = 0;
   int64_t armor = 0;
   bool hasLines = false;  // the map had a LINEDEFS lump
   bool hasSectors = false;
   census::LineCensus lines;
   std::vector<std::string> notes;
+  // With --balance: the figures of the group's levels, and the totals of the
+  // hub the map belongs to, if MAPINFO puts it in one.
+  std::vector<balance::LevelFigures> balance;
+  std::optional<balance::BalanceTotal> hub;
 };
 
 // Text made safe inside HTML, also in attribute values; bytes that are not

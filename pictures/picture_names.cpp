@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 
 namespace pictures {
 
@@ -29,11 +31,27 @@ std::string fileNamePart(std::string_view text) {
   return part.empty() ? "_" : part;
 }
 
+namespace {
+
+// The first bytes of `stem` and "~" and 8 hex digits of its FNV-1a hash, in `room` bytes.
+std::string cutWithHash(const std::string& stem, size_t room) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : stem) hash = (hash ^ c) * 16777619u;
+  char hex[10];
+  std::snprintf(hex, sizeof hex, "~%08x", hash);
+  return stem.substr(0, room - 9) + hex;
+}
+
+}  // namespace
+
 std::string PictureNames::nameFor(std::string_view wadName, std::string_view mapName, int group,
                                   PictureFormat format) {
-  const std::string stem = fileNamePart(withoutWadExtension(wadName)) + "-" + fileNamePart(mapName) + "-SKILL" +
+  std::string stem = fileNamePart(withoutWadExtension(wadName)) + "-" + fileNamePart(mapName) + "-SKILL" +
                            std::to_string(group);
   const std::string extension(extensionOf(format));
+  // Room for the extension and a "-N" suffix of up to 7 digits.
+  const size_t room = longest_ > extension.size() + 8 + 10 ? longest_ - extension.size() - 8 : 10;
+  if (stem.size() > room) stem = cutWithHash(stem, room);
   std::string name = stem + extension;
   for (int suffix = 2; !given_.insert(upperCased(name)).second; ++suffix) {
     name = stem + "-" + std::to_string(suffix) + extension;

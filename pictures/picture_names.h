@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,9 +19,13 @@ std::string fileNamePart(std::string_view text);
 // case, so they stay apart on any file system.
 class PictureNames {
  public:
+  // A name longer than `longest` bytes (the file system's limit) is cut, and
+  // ends with a short hash of the whole name, so two long names stay apart.
+  explicit PictureNames(size_t longest = 255) : longest_(longest) {}
   std::string nameFor(std::string_view wadName, std::string_view mapName, int group, PictureFormat format);
 
  private:
+  size_t longest_;
   std::set<std::string> given_;  // upper-cased
 };
 

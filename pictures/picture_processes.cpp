@@ -17,8 +17,8 @@ namespace pictures {
 
 namespace {
 
-// The answer's first byte: drawn (then each picture's size and bytes), or
-// failed (then the reason).
+// The answer's first byte: drawn (then for each picture why it could not be
+// drawn, if so, and its bytes), or failed (then the reason).
 constexpr char kDrawn = 1;
 constexpr char kFailed = 0;
 
@@ -166,6 +166,7 @@ CollectedMap mapOfMessage(const std::string& message) {
       answer += kDrawn;
       for (DrawnPicture& picture : describeMapPictures(map, options)) {
         drawPicture(picture, map, format, options);
+        putString(answer, picture.failure);
         putString(answer, picture.bytes);
       }
     } catch (const std::exception& error) {
@@ -191,10 +192,16 @@ DrawingProcesses::DrawingProcesses(size_t count, PictureFormat format, const cen
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
-      // Only its own end: the others' must close when the parent closes them.
-      for (const Child& other : children_) ::close(other.fd);
-      ::close(ends[0]);
-      serve(ends[1], format, options);
+      // Its own socket and the standard streams only: the others' sockets
+      // must close when the parent closes them, and no file of the run (the
+      // report, the pictures' folder, their locks) may stay open here.
+      int fd = ends[1];
+      if (fd != 3) {
+        ::dup2(fd, 3);
+        fd = 3;
+      }
+      ::close_range(4, ~0U, 0);
+      serve(fd, format, options);
     }
     ::close(ends[1]);
     if (pid < 0) {
@@ -245,7 +252,10 @@ std::vector<DrawnPicture> DrawingProcesses::draw(const CollectedMap& map) {
   if (answer[0] == kFailed) throw std::runtime_error(answer.substr(1));
   const std::string drawn = answer.substr(1);
   Reading reading(drawn);
-  for (DrawnPicture& picture : pictures) picture.bytes = reading.string();
+  for (DrawnPicture& picture : pictures) {
+    picture.failure = reading.string();
+    picture.bytes = reading.string();
+  }
   return pictures;
 }
 

@@ -1,6 +1,6 @@
 #include "pictures/png_encoding.h"
 
-#include <zlib.h>
+#include "libraries/zlib_functions.h"
 
 #include <cstring>
 #include <stdexcept>

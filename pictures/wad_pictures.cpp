@@ -1,7 +1,12 @@
 #include "pictures/wad_pictures.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -10,24 +15,9 @@
 #include "wadtools/name_checks.h"
 #include "wadtools/errors.h"
 #include "wadtools/wad_reader.h"
+#include "writing/whole_file.h"
 
 namespace pictures {
-
-namespace {
-
-void writeWholeFile(const std::string& path, const std::string& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw wadtools::fileError("create", path, errno);
-  bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  int error = errno;
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    error = errno;
-  }
-  if (!written) throw wadtools::fileError("write", path, error);
-}
-
-}  // namespace
 
 std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options) {
   std::vector<DrawnPicture> described;
@@ -41,7 +31,8 @@ std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const cen
     entry.group = group;
     for (census::CatalogueRow row : census::kCatalogueRows) {
       for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
-        entry.rows[static_cast<size_t>(row)] += map.things.count(group, slot);
+        uint32_t& total = census::isDeathmatchStart(slot) ? entry.deathmatchStarts : entry.rows[static_cast<size_t>(row)];
+        total += map.things.count(group, slot);
       }
     }
     entry.health = map.things.health(group);
@@ -58,25 +49,48 @@ std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const cen
 void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
                  const census::ExaminationOptions& options) {
   const PictureSubject subject{picture.entry.wadName, picture.entry.mapName, options, picture.entry.group};
-  picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
-                                [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+  try {
+    picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
+                                  [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+  } catch (const std::exception& error) {
+    picture.bytes.clear();
+    picture.failure = error.what();
+    if (picture.failure.empty()) picture.failure = "cannot draw";
+  }
 }
 
-std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
-                                          const census::ExaminationOptions& options) {
-  std::vector<DrawnPicture> drawn = describeMapPictures(map, options);
-  for (DrawnPicture& picture : drawn) drawPicture(picture, map, format, options);
-  return drawn;
-}
-
-PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options)
+PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options,
+                         Warning warn, BusyFolder busy)
     : directory_(std::move(directory)),
+      warn_(std::move(warn)),
       format_(format),
       options_(options),
       collector_(options_, [this](CollectedMap& map) { addMap(map); }) {
+  // A run that cannot draw stops before it makes a folder.
+  requireDrawing(format_);
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error) throw wadtools::fileError("make", directory_, error.value());
+  folder_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder_ < 0) throw wadtools::fileError("make", directory_, errno);
+  struct stat info {};
+  ::fstat(folder_, &info);
+  folderId_ = writing::fileIdOf(info);
+  // Two runs in one folder would each list only their own pictures.
+  if (::flock(folder_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (!busy || !busy(directory_)) {
+      ::close(folder_);
+      throw wadtools::fileError("write", directory_, "IN USE BY ANOTHER RUN");
+    }
+    while (::flock(folder_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  long longest = ::fpathconf(folder_, _PC_NAME_MAX);
+  names_ = PictureNames(longest > 0 ? static_cast<size_t>(longest) : 255);
+}
+
+PictureBook::~PictureBook() {
+  if (folder_ >= 0) ::close(folder_);
 }
 
 WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
@@ -111,22 +125,61 @@ size_t PictureBook::finishWad() {
 }
 
 void PictureBook::addMap(const CollectedMap& map) {
-  for (DrawnPicture& picture : drawMapPictures(map, format_, options_)) writePicture(std::move(picture));
+  for (DrawnPicture& picture : describeMapPictures(map, options_)) {
+    drawPicture(picture, map, format_, options_);
+    writePicture(std::move(picture));
+  }
 }
 
 void PictureBook::writePicture(DrawnPicture picture) {
   IndexEntry& entry = picture.entry;
   entry.fileName = names_.nameFor(entry.wadName, entry.mapName, entry.group, format_);
-  writeWholeFile(directory_ + "/" + entry.fileName, picture.bytes);
+  const std::string path = directory_ + "/" + entry.fileName;
+  if (!picture.failure.empty()) {
+    // One picture lost, not the batch.
+    if (!warn_) throw std::runtime_error(picture.failure);
+    warn_(wadtools::fileError("write", path, picture.failure.c_str()).what());
+    return;
+  }
+  if (int error = writing::replaceWholeFile(folder_, entry.fileName, picture.bytes); error != 0) {
+    throw wadtools::fileError("write", path, error);
+  }
   entries_.push_back(std::move(entry));
+}
+
+void PictureBook::addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections) {
+  for (IndexEntry& entry : entries_) {
+    if (entry.wadName != wadName) continue;
+    for (const balance::SectionBalance& section : sections) {
+      if (section.marker != entry.mapName && !(section.marker.empty() && entry.mapName == "NOMAP")) continue;
+      entry.balance.clear();
+      for (const balance::LevelFigures& figures : section.levels) {
+        if (balance::groupOfLevel(figures.level) == entry.group) entry.balance.push_back(figures);
+      }
+    }
+  }
+}
+
+void PictureBook::addHubs(std::span<const balance::BalanceTotal> hubs) {
+  for (IndexEntry& entry : entries_) {
+    for (const balance::BalanceTotal& hub : hubs) {
+      for (const balance::MapReference& map : hub.maps) {
+        if (map.wad != entry.wadName || map.marker != entry.mapName) continue;
+        entry.hub = hub;
+        // Beside a map's pictures, the hub's levels of the picture's group.
+        std::erase_if(entry.hub->levels, [&](const balance::LevelFigures& f) {
+          return balance::groupOfLevel(f.level) != entry.group;
+        });
+      }
+    }
+  }
 }
 
 void PictureBook::writeIndex() const {
   // Written beside and renamed, so a reader never meets half an index.
-  const std::string path = directory_ + "/index.html";
-  const std::string part = path + ".part";
-  writeWholeFile(part, indexHtml(options_, entries_));
-  if (std::rename(part.c_str(), path.c_str()) != 0) throw wadtools::fileError("write", path, errno);
+  if (int error = writing::replaceWholeFile(folder_, "index.html", indexHtml(options_, entries_)); error != 0) {
+    throw wadtools::fileError("write", directory_ + "/index.html", error);
+  }
 }
 
 }  // namespace pictures

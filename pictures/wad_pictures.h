@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include "pictures/map_collector.h"
 #include "pictures/picture_index.h"
 #include "pictures/picture_names.h"
+#include "writing/output_target.h"
 
 namespace pictures {
 
@@ -26,27 +28,37 @@ struct WadPictures {
 struct DrawnPicture {
   IndexEntry entry;
   std::string bytes;
+  std::string failure;  // why it could not be drawn; then no bytes
 };
 
 // The pictures of one map, one per chosen skill group, their index entries
 // filled but not their bytes: nothing is drawn.
 std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options);
-// Draws the bytes of a picture described by describeMapPictures.
+// Draws the bytes of a picture described by describeMapPictures, or says
+// in `failure` why it cannot be drawn.
 void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
                  const census::ExaminationOptions& options);
-// Both: the pictures of one map, drawn.
-std::vector<DrawnPicture> drawMapPictures(const CollectedMap& map, PictureFormat format,
-                                          const census::ExaminationOptions& options);
 
 // The pictures of one or more WADs in one folder: one per map and chosen
 // skill group, named apart, and index.html showing them all.
 class PictureBook {
  public:
-  // The folder is made when it does not exist; one that cannot be made
-  // throws wadtools::FatalError.
-  PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options);
+  // A warning about one picture that could not be drawn: the others go on.
+  using Warning = std::function<void(const std::string& line)>;
+  // Asked what to do with a folder in use by another run: true to wait for
+  // it (after saying so), false to refuse it.
+  using BusyFolder = std::function<bool(const std::string& directory)>;
+
+  // The folder is made when it does not exist, and held by this run alone;
+  // one that cannot be made or is in use throws wadtools::FatalError.
+  PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options, Warning warn = {},
+              BusyFolder busy = {});
   PictureBook(const PictureBook&) = delete;
   PictureBook& operator=(const PictureBook&) = delete;
+  ~PictureBook();
+
+  // The folder as opened, which no other output of the run may be written in.
+  writing::FileId folderId() const { return folderId_; }
 
   // The walk's slots that draw the maps of the WADs walked with them, each
   // under its display name, for a walk of this book's own or chained with
@@ -62,7 +74,13 @@ class PictureBook {
   WadPictures addWad(const std::string& path, const std::string& displayName);
   // Names and writes a picture drawn apart, as the next of the book's own.
   void writePicture(DrawnPicture picture);
-  // index.html of every picture so far, replacing an older one whole.
+  // The balance of a WAD's sections, beside the pictures of their maps, and
+  // the totals of the hubs of a FILE, beside the pictures of the hubs' maps.
+  void addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections);
+  void addHubs(std::span<const balance::BalanceTotal> hubs);
+  // index.html of every picture so far, replacing an older one whole. Each
+  // picture and the index are written beside their names and renamed when
+  // whole, so the index lists exactly the pictures present and whole.
   void writeIndex() const;
 
   std::span<const IndexEntry> entries() const { return entries_; }
@@ -71,6 +89,9 @@ class PictureBook {
   void addMap(const CollectedMap& map);
 
   std::string directory_;
+  int folder_ = -1;  // open and locked for the run
+  writing::FileId folderId_;
+  Warning warn_;
   PictureFormat format_;
   census::ExaminationOptions options_;
   PictureNames names_;

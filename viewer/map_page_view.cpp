@@ -76,17 +76,17 @@ void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const cen
 }  // namespace
 
 void show(Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-          const census::ExaminationOptions& options, ThingCensus& census) {
+          const census::ExaminationOptions& options, ThingCensus& census, Pauses pauses) {
   census.tallyLump(reader, context, options);
   std::vector<std::string> warnings;
   if (std::optional<std::string> warning = wadtools::truncationWarning(reader, context.entry)) {
     warnings.push_back(*warning);
   }
-  showPages(dialogue, context, options, census, warnings);
+  showPages(dialogue, context, options, census, warnings, pauses);
 }
 
 void showPages(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
-               ThingCensus& census, const std::vector<std::string>& warnings) {
+               ThingCensus& census, const std::vector<std::string>& warnings, Pauses pauses) {
   census::SkillGroups chosen = census::SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {
     if (!chosen.has(group)) continue;
@@ -96,7 +96,7 @@ void showPages(Dialogue& dialogue, const wadtools::WadContext& context, const ce
     // A pause stands only between two pages; after the last one the flow waits.
     bool laterPage = false;
     for (int later = group + 1; later <= 3; ++later) laterPage = laterPage || chosen.has(later);
-    if (laterPage) viewerPause(dialogue);
+    if (laterPage) viewerPause(dialogue, pauses);
   }
   for (int group = 1; group <= 3; ++group) census.resetGroup(group);
 }

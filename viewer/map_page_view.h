@@ -5,6 +5,7 @@
 
 #include "census/examination_options.h"
 #include "census/thing_census.h"
+#include "viewer/viewer_prompts.h"
 #include "wadtools/dialogue.h"
 #include "wadtools/wad_reader.h"
 
@@ -15,12 +16,12 @@ namespace viewer::MapPageView {
 // group on a cleared screen with a pause between pages, and leaves every
 // group of `census` empty. "QUIT" at a pause ends the program.
 void show(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-          const census::ExaminationOptions& options, census::ThingCensus& census);
+          const census::ExaminationOptions& options, census::ThingCensus& census, Pauses pauses = Pauses::wait);
 
 // The same pages for things already counted into `census` (from a TEXTMAP),
 // each with `warnings` at its top, since the cleared screen wipes what came before.
 void showPages(wadtools::Dialogue& dialogue, const wadtools::WadContext& context,
                const census::ExaminationOptions& options, census::ThingCensus& census,
-               const std::vector<std::string>& warnings);
+               const std::vector<std::string>& warnings, Pauses pauses = Pauses::wait);
 
 }  // namespace viewer::MapPageView

@@ -17,15 +17,17 @@ namespace viewer::ViewerFlow {
 using wadtools::Dialogue;
 
 wadtools::WadOutcome viewWad(Dialogue& dialogue, const wadtools::WadChoice& choice,
-                             const census::ExaminationOptions& options, ViewPace pace) {
+                             const census::ExaminationOptions& options, ViewPace pace, Pauses pauses) {
   wadtools::WadReader reader;
   wadtools::WadContext context;
   census::ThingCensus things;
   census::LineCensus lines;
   dialogue.clearScreen();
-  wadtools::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines);
+  wadtools::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines, pauses);
   // The answer after the contains line is not examined: "QUIT" there goes on.
-  auto containsPause = [&dialogue] { dialogue.ask("<enter>"); };
+  auto containsPause = [&dialogue, pauses] {
+    if (pauses == Pauses::wait) dialogue.ask("<enter>");
+  };
   return wadtools::walkWad(dialogue, reader, context, choice, handlers, containsPause);
 }
 

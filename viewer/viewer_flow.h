@@ -14,8 +14,8 @@ namespace viewer::ViewerFlow {
 
 // One WAD on a cleared screen at the options and pace chosen: the contains
 // line and its pause, then the walk with every pause of the pace. A WAD that
-// cannot be walked is left to the caller.
+// cannot be walked is left to the caller. Pauses that pass through show no prompt.
 wadtools::WadOutcome viewWad(wadtools::Dialogue& dialogue, const wadtools::WadChoice& choice,
-                             const census::ExaminationOptions& options, ViewPace pace);
+                             const census::ExaminationOptions& options, ViewPace pace, Pauses pauses = Pauses::wait);
 
 }  // namespace viewer::ViewerFlow

@@ -21,10 +21,10 @@ using wadtools::WadReader;
 
 wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
                                       const census::ExaminationOptions& options, census::ThingCensus& things,
-                                      census::LineCensus& lines) {
+                                      census::LineCensus& lines, Pauses pauses) {
   // Medium and fast wait after every section; slow waits after every entry instead.
-  auto sectionPause = [&dialogue, &pace] {
-    if (pace != ViewPace::slow) viewerPause(dialogue);
+  auto sectionPause = [&dialogue, &pace, pauses] {
+    if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
   };
   wadtools::LumpHandlers handlers;
   handlers.beforeEntry = [&dialogue, &pace](WadReader&, WadContext& context) {
@@ -37,7 +37,7 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
   };
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
   // A TEXTMAP shows what a binary map's THINGS, LINEDEFS and SECTORS show, with their pauses.
-  handlers.onTextmap = [&, sectionPause](WadReader& reader, WadContext& context) {
+  handlers.onTextmap = [&, sectionPause, pauses](WadReader& reader, WadContext& context) {
     census::TextmapOutcome outcome = census::tallyTextmap(reader, context.entry, options, things, lines);
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
@@ -46,15 +46,15 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
       warnings.push_back(*warning);
     }
     if (outcome.syntaxErrorLine) warnings.push_back(census::textmapSyntaxErrorText(*outcome.syntaxErrorLine));
-    MapPageView::showPages(dialogue, context, options, things, warnings);
+    MapPageView::showPages(dialogue, context, options, things, warnings, pauses);
     sectionPause();
     showLineCounts(dialogue, lines);
     sectionPause();
     showMoversCount(dialogue, lines);
     sectionPause();
   };
-  handlers.onThings = [&, sectionPause](WadReader& reader, WadContext& context) {
-    MapPageView::show(dialogue, reader, context, options, things);
+  handlers.onThings = [&, sectionPause, pauses](WadReader& reader, WadContext& context) {
+    MapPageView::show(dialogue, reader, context, options, things, pauses);
     sectionPause();
   };
   handlers.onLinedefs = [&, sectionPause](WadReader& reader, WadContext& context) {
@@ -62,20 +62,20 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
     sectionPause();
   };
   // REJECT and MAPINFO bring no section: medium only waits, fast shows a line first.
-  handlers.onReject = [&dialogue, &pace](WadReader&, WadContext& context) {
+  handlers.onReject = [&dialogue, &pace, pauses](WadReader&, WadContext& context) {
     if (pace == ViewPace::fast) showReject(dialogue, context.entry);
-    if (pace != ViewPace::slow) viewerPause(dialogue);
+    if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
   };
   handlers.onSectors = [&, sectionPause](WadReader& reader, WadContext& context) {
     showSectors(dialogue, reader, context.entry, lines);
     sectionPause();
   };
-  handlers.onMapInfo = [&dialogue, &pace](WadReader&, WadContext&) {
+  handlers.onMapInfo = [&dialogue, &pace, pauses](WadReader&, WadContext&) {
     if (pace == ViewPace::fast) showMapinfo(dialogue);
-    if (pace != ViewPace::slow) viewerPause(dialogue);
+    if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
   };
-  handlers.afterEntry = [&dialogue, &pace](WadReader&, WadContext&) {
-    if (pace == ViewPace::slow) viewerPause(dialogue);
+  handlers.afterEntry = [&dialogue, &pace, pauses](WadReader&, WadContext&) {
+    if (pace == ViewPace::slow) viewerPause(dialogue, pauses);
   };
   handlers.textmapIsHexen = census::textmapIsHexen;
   return handlers;

@@ -13,6 +13,6 @@ namespace viewer {
 // and owned by the caller.
 wadtools::LumpHandlers viewerHandlers(wadtools::Dialogue& dialogue, const ViewPace& pace,
                                       const census::ExaminationOptions& options, census::ThingCensus& things,
-                                      census::LineCensus& lines);
+                                      census::LineCensus& lines, Pauses pauses = Pauses::wait);
 
 }  // namespace viewer

@@ -11,7 +11,8 @@ namespace viewer {
 
 using wadtools::Dialogue;
 
-void viewerPause(Dialogue& dialogue) {
+void viewerPause(Dialogue& dialogue, Pauses pauses) {
+  if (pauses == Pauses::passThrough) return;
   if (wadtools::isAnswer(dialogue.ask("<enter>"), "QUIT")) throw wadtools::ProgramEnd{};
 }
 

@@ -10,8 +10,12 @@ namespace viewer {
 // medium lists the entries and waits after each section; fast lists nothing.
 enum class ViewPace { slow, medium, fast };
 
+// Whether the pauses wait for an answer, or pass through without a prompt,
+// as a pager passes text through when it has no terminal to answer from.
+enum class Pauses { wait, passThrough };
+
 // "<enter>": any answer goes on, "QUIT" ends the program.
-void viewerPause(wadtools::Dialogue& dialogue);
+void viewerPause(wadtools::Dialogue& dialogue, Pauses pauses = Pauses::wait);
 
 // The pace question; "QUIT" ends the program.
 ViewPace askViewPace(wadtools::Dialogue& dialogue);

@@ -1,5 +1,6 @@
 #include "wadtools/console.h"
 
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -42,6 +43,17 @@ Utf8Sequence utf8SequenceAt(std::string_view s, size_t i) {
   return {length, code};
 }
 
+// The terminal's modes before the prompt, put back by the handler.
+struct termios promptModes {};
+bool promptModesKept = false;
+
+extern "C" void endAtInterrupt(int) {
+  if (promptModesKept) ::tcsetattr(STDIN_FILENO, TCSANOW, &promptModes);
+  const char lineEnd = '\n';
+  [[maybe_unused]] ssize_t written = ::write(STDOUT_FILENO, &lineEnd, 1);
+  ::_exit(130);
+}
+
 class TerminalConsole : public Console {
  public:
   TerminalConsole()
@@ -56,6 +68,7 @@ class TerminalConsole : public Console {
 
   std::optional<std::string> readLine() override {
     std::cout.flush();
+    InterruptAtPrompt interrupt;
     std::string line;
     std::streambuf* in = std::cin.rdbuf();
     // Bytes of the line read, kept or not, and the last of them.
@@ -91,6 +104,19 @@ class TerminalConsole : public Console {
 };
 
 }  // namespace
+
+InterruptAtPrompt::InterruptAtPrompt() {
+  if (::isatty(STDIN_FILENO) != 1) return;
+  promptModesKept = ::tcgetattr(STDIN_FILENO, &promptModes) == 0;
+  struct sigaction action {};
+  action.sa_handler = endAtInterrupt;
+  sigemptyset(&action.sa_mask);
+  held_ = ::sigaction(SIGINT, &action, &previous_) == 0;
+}
+
+InterruptAtPrompt::~InterruptAtPrompt() {
+  if (held_) ::sigaction(SIGINT, &previous_, nullptr);
+}
 
 std::unique_ptr<Console> makeTerminalConsole() {
   if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,21 @@ class Console {
   // A warning line, already shown like any other: a console that shows
   // nothing (a command-line run's) passes it on to standard error.
   virtual void warning(std::string_view) {}
+};
+
+// Held while a prompt reads from a terminal: Ctrl-C there ends the program
+// with a line end, the terminal's modes as they were and exit status 130, so
+// the shell's prompt starts on a line of its own. Elsewhere it does nothing.
+class InterruptAtPrompt {
+ public:
+  InterruptAtPrompt();
+  ~InterruptAtPrompt();
+  InterruptAtPrompt(const InterruptAtPrompt&) = delete;
+  InterruptAtPrompt& operator=(const InterruptAtPrompt&) = delete;
+
+ private:
+  bool held_ = false;
+  struct sigaction previous_ {};
 };
 
 // Standard input and output. When input is not a terminal each line read is

@@ -1,6 +1,6 @@
 #include "wadtools/line_editing_console.h"
 
-#include <histedit.h>
+#include "libraries/edit_functions.h"
 
 #include <algorithm>
 #include <clocale>
@@ -35,7 +35,7 @@ class LineEditingConsole : public Console {
     // The terminal is put back when a signal ends the program during a read.
     el_set(editLine_, EL_SIGNAL, 1);
     el_set(editLine_, EL_PROMPT, &LineEditingConsole::promptOf);
-    el_set(editLine_, EL_HIST, &::history, history_);
+    el_set(editLine_, EL_HIST, wadtools::history.pointer(), history_);
     // The wide form keeps the names as given; the narrow one copies them and never frees the copies.
     el_wset(editLine_, EL_ADDFN, L"wadtools-complete", L"Complete a file name", &LineEditingConsole::complete);
     el_wset(editLine_, EL_ADDFN, L"wadtools-delete", L"Delete the character under the cursor",
@@ -53,8 +53,8 @@ class LineEditingConsole : public Console {
     }
     el_set(editLine_, EL_BIND, "\033[3~", "wadtools-delete", nullptr);
     HistEvent event;
-    ::history(history_, &event, H_SETSIZE, kHistorySize);
-    ::history(history_, &event, H_SETUNIQUE, 1);
+    wadtools::history(history_, &event, H_SETSIZE, kHistorySize);
+    wadtools::history(history_, &event, H_SETUNIQUE, 1);
   }
 
   ~LineEditingConsole() override {
@@ -149,6 +149,8 @@ class LineEditingConsole : public Console {
     heldLine_.clear();
     completingFileNames_ = fileName;
     std::cout.flush();
+    // The editor puts its own modes back before the interrupt reaches this.
+    InterruptAtPrompt interrupt;
     int count = 0;
     const char* read = el_gets(editLine_, &count);
     std::fflush(stdout);
@@ -162,7 +164,7 @@ class LineEditingConsole : public Console {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty()) {
       HistEvent event;
-      ::history(history_, &event, H_ENTER, line.c_str());
+      wadtools::history(history_, &event, H_ENTER, line.c_str());
     }
     return line;
   }
@@ -186,6 +188,12 @@ class LineEditingConsole : public Console {
 std::unique_ptr<Console> makeLineEditingConsole() {
   const char* term = std::getenv("TERM");
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return nullptr;
+  try {
+    libraries::editLibrary();
+  } catch (const libraries::MissingLibrary&) {
+    // Without libedit the prompts are read as on a pipe: the dialogue is the same, only not edited.
+    return nullptr;
+  }
   // The editor reads and shows characters, not bytes, in the user's encoding.
   std::setlocale(LC_CTYPE, "");
   History* history = history_init();

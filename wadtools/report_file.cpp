@@ -1,7 +1,10 @@
 #include "wadtools/report_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,59 +12,95 @@
 #include "wadtools/dos_path.h"
 #include "wadtools/errors.h"
 #include "wadtools/text_file_checks.h"
+#include "writing/bounded_write.h"
 
 namespace wadtools {
+
+namespace {
+
+// A device that may always block the writer: a terminal (a pseudo-terminal's
+// master side, which no one may read, is none), /dev/null, or standard output
+// named by another name.
+bool waitsForEver(int fd, const struct stat& info) {
+  unsigned int ptyNumber = 0;
+  if (::isatty(fd) == 1 && ::ioctl(fd, TIOCGPTN, &ptyNumber) != 0) return true;
+  if (major(info.st_rdev) == 1 && minor(info.st_rdev) == 3) return true;
+  struct stat out {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino;
+}
+
+}  // namespace
+
+ReportFile::ReportFile() { rules_.contentRefusal = contentRefusal; }
 
 ReportFile::~ReportFile() {
   // Every section is whole by now; nothing is left to report.
   if (fd_ >= 0) ::close(fd_);
 }
 
+void ReportFile::setRules(writing::OutputRules rules) {
+  rules_ = std::move(rules);
+  if (!rules_.contentRefusal) rules_.contentRefusal = contentRefusal;
+}
+
+void ReportFile::check(const std::string& path) {
+  if (fd_ < 0 || path != path_) openFile(path, false);
+}
+
 void ReportFile::beginSection(const std::string& path) {
-  if (fd_ < 0 || path != path_) openFile(path);
+  if (fd_ < 0 || path != path_) openFile(path, true);
+  lock();
+  hold_.emplace();
   sectionBytes_ = 0;
 }
 
-// The checks of the text-file question again: the file may have changed
-// since it was answered.
-void ReportFile::openFile(const std::string& path) {
+void ReportFile::openFile(const std::string& path, bool create) {
   release();
   path_ = path;
-  if (TextFileRefusal refusal = textFileRefusal(path); refusal != TextFileRefusal::none) {
+  if (TextFileRefusal refusal = textFileNameRefusal(path); refusal != TextFileRefusal::none) {
     throw fileError("open", path, refusalReason(refusal));
   }
   std::optional<std::string> target = pathForNewFile(path);
   if (!target) throw fileError("open", path, ENOENT);
   // Append mode: every byte goes to the real end, so the file only grows,
   // whatever its size. Non-blocking, so no FIFO swapped in can hang the open.
-  int fd = ::open(target->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) {
-    int error = errno;
-    if (error == ENXIO || error == EISDIR) throw fileError("open", path, refusalReason(TextFileRefusal::notAPlainFile));
-    throw fileError("open", path, error);
-  }
+  writing::OpenedOutput opened = writing::openOutput(*target, rules_, create);
+  if (!opened.refusal.empty()) throw fileError("open", path, opened.refusal);
+  if (opened.error != 0) throw fileError("open", path, opened.error);
+  if (opened.fd < 0) return;  // not there yet: made at the first section
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISCHR(info.st_mode))) {
-    ::close(fd);
-    throw fileError("open", path, refusalReason(TextFileRefusal::notAPlainFile));
+  ::fstat(opened.fd, &info);
+  waitMilliseconds_ = -1;
+  if (opened.device) {
+    if (waitsForEver(opened.fd, info)) {
+      ::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
+    } else {
+      waitMilliseconds_ = writing::kDeviceWaitMilliseconds;
+    }
   }
-  // A device is written like a terminal: every write waits until it is taken.
-  if (S_ISCHR(info.st_mode)) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
-  regular_ = S_ISREG(info.st_mode);
+  fd_ = opened.fd;
+  regular_ = !opened.device;
+}
+
+void ReportFile::lock() {
+  if (locked_ || !locking_ || !regular_) return;
+  // Waits while another run appends; a signal still ends the wait.
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) return;  // a file system without locks: written unlocked
+  }
+  locked_ = true;
+}
+
+void ReportFile::unlock() {
+  if (!locked_) return;
+  ::flock(fd_, LOCK_UN);
+  locked_ = false;
 }
 
 void ReportFile::append(std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) failWrite(errno);
-    // Nothing taken and no reason given: the device is full.
-    if (n == 0) failWrite(ENOSPC);
-    done += static_cast<size_t>(n);
-    sectionBytes_ += static_cast<uint64_t>(n);
-  }
+  writing::WriteResult result = writing::writeAll(fd_, bytes, waitMilliseconds_);
+  sectionBytes_ += result.written;
+  if (result.error != 0) failWrite(result.error);
 }
 
 void ReportFile::failWrite(int error) {
@@ -75,13 +114,25 @@ void ReportFile::failWrite(int error) {
     }
   }
   sectionBytes_ = 0;
+  unlock();
+  hold_.reset();
+  if (error == ETIMEDOUT) throw fileError("write", path_, "DEVICE DOES NOT TAKE THE DATA");
   throw fileError("write", path_, error);
 }
 
-void ReportFile::endSection() { sectionBytes_ = 0; }
+void ReportFile::endSection() {
+  sectionBytes_ = 0;
+  if (!lockAcross_) unlock();
+  // A signal held meanwhile takes effect here, after the whole section.
+  hold_.reset();
+}
+
+void ReportFile::endGroup() { unlock(); }
 
 void ReportFile::release() {
+  hold_.reset();
   if (fd_ < 0) return;
+  unlock();
   int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) throw fileError("write", path_, errno);

@@ -37,11 +37,24 @@ bool holdsWad(const std::string& path) {
 
 }  // namespace
 
-TextFileRefusal textFileRefusal(const std::string& name) {
+TextFileRefusal textFileNameRefusal(const std::string& name) {
   for (char c : name) {
     if (isNameByteRefused(static_cast<unsigned char>(c))) return TextFileRefusal::notAName;
   }
   if (!name.empty() && (name.back() == '\\' || name.back() == '/')) return TextFileRefusal::notAName;
+  return TextFileRefusal::none;
+}
+
+std::optional<std::string> contentRefusal(std::span<const uint8_t> head, uint64_t fileLength) {
+  if (head.size() >= 12 && isWadHeader(head.first<12>(), fileLength)) return refusalReason(TextFileRefusal::wadFile);
+  const bool zip = head.size() >= 4 && head[0] == 'P' && head[1] == 'K' &&
+                   ((head[2] == 3 && head[3] == 4) || (head[2] == 5 && head[3] == 6));
+  if (zip) return std::string("a ZIP archive, never written to");
+  return std::nullopt;
+}
+
+TextFileRefusal textFileRefusal(const std::string& name) {
+  if (TextFileRefusal refusal = textFileNameRefusal(name); refusal != TextFileRefusal::none) return refusal;
   std::optional<std::string> found = findExistingPath(name);
   struct stat info {};
   if (!found || ::stat(found->c_str(), &info) != 0) return TextFileRefusal::none;

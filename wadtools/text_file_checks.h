@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,6 +17,11 @@ enum class TextFileRefusal {
 };
 
 TextFileRefusal textFileRefusal(const std::string& name);
+// The name alone: notAName or none.
+TextFileRefusal textFileNameRefusal(const std::string& name);
+// Why a file whose first bytes are `head` (up to 12) and whose length is
+// `fileLength` is never written to (a WAD, a ZIP archive), or nothing.
+std::optional<std::string> contentRefusal(std::span<const uint8_t> head, uint64_t fileLength);
 
 // The line the text-file question shows for a refusal.
 std::string refusalMessage(TextFileRefusal refusal);

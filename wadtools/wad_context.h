@@ -14,6 +14,8 @@ struct WadContext {
   WadHeader header;
   DirectoryEntry entry;
   MapMarker marker;
+  // The entry being dispatched is the marker of a map the walk found.
+  bool atMarker = false;
   // No map's things are written yet: the first map of a WAD gets extra line ends.
   bool firstMap = true;
   uint64_t length = 0;
@@ -26,6 +28,7 @@ struct WadContext {
     header = WadHeader{};
     marker = MapMarker{};
     firstMap = true;
+    atMarker = false;
     notHexenMarker = false;
     inNotHexenMap = false;
   }

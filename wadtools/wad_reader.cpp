@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "wadtools/console.h"
 #include "wadtools/little_endian.h"
 #include "wadtools/map_span.h"
 
@@ -76,6 +77,7 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
     if (readsLump(handlers, context.entry.name)) ahead.passed += context.entry.size;
     context.inNotHexenMap = index < mapEnd && mapNotHexen;
     context.notHexenMarker = false;
+    context.atMarker = false;
     if (index >= mapEnd) {
       if (std::optional<MapSpan> map = mapSpanAfter(index, count, nameAt)) {
         bool hexen = map->behavior;
@@ -86,12 +88,15 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
         }
         mapEnd = map->end;
         mapNotHexen = !hexen;
+        context.marker.name = screenSafe(trimmedName(context.entry.name));
+        context.atMarker = true;
         context.notHexenMarker = mapNotHexen;
       }
     }
     dispatchEntry(*this, context, handlers);
   }
   context.notHexenMarker = false;
+  context.atMarker = false;
   context.inNotHexenMap = false;
 }
 

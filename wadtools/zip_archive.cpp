@@ -1,6 +1,6 @@
 #include "wadtools/zip_archive.h"
 
-#include <zip.h>
+#include "libraries/zip_functions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -212,6 +212,11 @@ std::string entryDisplayName(std::string_view archiveDisplay, const ZipEntry& en
 }
 
 OpenedArchive ZipArchive::open(std::unique_ptr<ByteSource> source, UnpackLimits limits) {
+  try {
+    libraries::zipLibrary();
+  } catch (const libraries::MissingLibrary& missing) {
+    return OpenedArchive{nullptr, missing.what()};
+  }
   auto state = std::make_unique<State>();
   state->source = std::move(source);
   zip_error_t error;

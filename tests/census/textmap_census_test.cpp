@@ -176,6 +176,26 @@ TEST(TextmapCensusTest, ASyntaxErrorMidwayKeepsTheBlocksClosedBeforeIt) {
   EXPECT_EQ(result.census, "1:ETT=1 2:ETT=1 3:ETT=1 | E1 N0 C0 T0 K'' M1");
 }
 
+TEST(TextmapCensusTest, AnEditorsMapWithNumericKeysCountsAllItsThings) {
+  // As some editors save a map: flag bits written as keys of digits inside
+  // the first thing blocks, signs apart from coordinates, comments between.
+  const std::string text =
+      "// map saved by an editor\n"
+      "namespace = \"Hexen\";\n\n"
+      "thing // 0\n{\nx = - 64.000;\ny = 128.000;\ntype = 10030;\n1 = true;\n8388608 = true;\n"
+      "skill1 = true;\nskill2 = true;\nskill3 = true;\nskill4 = true;\nskill5 = true;\n"
+      "class1 = true;\nclass2 = true;\nclass3 = true;\nsingle = true;\n}\n\n"
+      "thing // 1\n{\nx = 32;\ny = -\t16;\ntype = 10030;\n2 = true;\n16 = true;\nskill4 = true;\n"
+      "skill5 = true;\nclass1 = true;\nsingle = true;\n}\n\n"
+      "linedef /* 0 */ {\nv1 = 0;\nv2 = 1;\nsidefront = 0;\nspecial = 74;\n}\n\n"
+      "sector {\nheightceiling = 128;\nspecial = 201;\n}\n\n"
+      "thing // 2\n{\nx = 0;\ny = 0;\ntype = 10030;\nskill1 = true;\nclass1 = true;\nsingle = true;\n}\n";
+  Counted result = counted(text);
+  EXPECT_TRUE(result.outcome.hexen);
+  EXPECT_FALSE(result.outcome.syntaxErrorLine);
+  EXPECT_EQ(result.census, "1:ETT=2 2:ETT=1 3:ETT=2 | E1 N0 C0 T0 K'' M1");
+}
+
 TEST(TextmapCensusTest, ALumpCutShortByTheEndOfTheFileIsASyntaxError) {
   const std::string text = kHexen + ettin("") + "linedef { special = 74; }\n";
   LumpFixture fixture(text, "TEXTMAP", static_cast<uint32_t>(text.size() + 100));

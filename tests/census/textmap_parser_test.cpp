@@ -139,7 +139,26 @@ const GrammarCase kGrammarCases[] = {
     {"a block inside a block", "thing { type = 1; inner { } }", "ns \"\"\nerror 1\n"},
     {"a closing brace outside a block", "namespace = \"hexen\";\n}", "ns \"hexen\"\nerror 2\n"},
     {"a lone slash between tokens", "thing { type = 1; } / thing { }", "ns \"\"\nthing 1 000 0 0\nerror 1\n"},
-    {"a name that starts with a digit", "thing { 1type = 1; }", "ns \"\"\nerror 1\n"},
+    {"keys of digits, or starting with one, are skipped like any unknown key",
+     "1 = 2; thing { 1 = true; type = 5; 8388608 = true; 2sided = true; 1type = 1; } 3d { type = 4; }"
+     " linedef { special = 1; 0x = 1; }",
+     "ns \"\"\nthing 5 000 0 0\nline 1 0 -1 -1 -1 -1 0\n"},
+    {"a sign apart from its number, with blanks or comments between",
+     "version = - 1.5; thing { type = - 32; x = +\n7; y = -/* c */2.5; } thing { type = -// c\n0x10; }"
+     " sector { special = + 9; }",
+     "ns \"\"\nthing -32 000 7 -2.5\nthing -16 000 0 0\nsector 9\n"},
+    {"a sign alone, or before no number, leaves the field as it was",
+     "thing { type = 4; type = -; type = - true; type = --5; type = - /5; }",
+     "ns \"\"\nthing 4 000 0 0\n"},
+    {"statements of every shape, each with a long text after it",
+     "thing { type = \"5\"; type = 7; comment = \"a\\\"b; type = 1;\"; skill1 = true ; x = 1/2; y = -;"
+     " type = 0x10; texturetop = \"line\nfeed\"; averyveryverylongfieldnamethatfillsawholeline = 1; }"
+     " // and a comment long enough to follow every statement\n",
+     "ns \"\"\nthing 16 001 0 0\n"},
+    {"a sign before a string", "thing { type = - \"5\"; }", "ns \"\"\nerror 1\n"},
+    {"a sign before a closing brace", "thing { type = -\n}", "ns \"\"\nerror 2\n"},
+    {"a sign cut short at the end", "thing { type = -", "ns \"\"\nerror 1\n"},
+    {"two values in one assignment", "thing { type = 5 - 3; }", "ns \"\"\nerror 1\n"},
     {"an assignment with no name", "\n\n= 5;", "error 3\n"},
     {"a value missing", "thing { type = ; }", "ns \"\"\nerror 1\n"},
     {"an empty statement", "namespace = \"hexen\";;", "ns \"hexen\"\nerror 1\n"},

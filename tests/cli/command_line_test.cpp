@@ -174,12 +174,10 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
       {Program::mapcensus, {"-f", "xml", "A.WAD"}, "mapcensus: --format \"xml\": takes text, json or csv\n"},
       {Program::mapcensus, {"-o", "out.wad", "A.WAD"},
        "mapcensus: --report \"out.wad\": takes a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT\n"},
-      {Program::mapcensus, {"notes.txt"},
-       "mapcensus: FILE \"notes.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP "
-       "in any case\n"},
-      {Program::mapcensus, {"maps.pk7"},
-       "mapcensus: FILE \"maps.pk7\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP "
-       "in any case\n"},
+      {Program::mapcensus, {"-", "A.WAD", "-"}, "mapcensus: FILE \"-\": takes standard input once only, as one FILE or one listing\n"},
+      {Program::mapcensus, {"-", "-l", "-"},
+       "mapcensus: --listing \"-\": takes standard input once only, as one FILE or one listing\n"},
+      {Program::lumpsift, {"-l", "-", "-"}, "lumpsift: FILE \"-\": takes standard input once only, as one FILE or one listing\n"},
       {Program::mapcensus, {"-l", "list.exe"},
        "mapcensus: --listing \"list.exe\": takes a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, "
        "EXE or BAT\n"},
@@ -198,11 +196,9 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
        "mapcensus: The following argument was not expected: --frobnicate (try --help)\n"},
       {Program::mapscout, {"-p", "warp", "A.WAD"}, "mapscout: --pace \"warp\": takes slow, medium or fast (or s, m, f)\n"},
       {Program::mapscout, {"A.WAD", "B.WAD"}, "mapscout: FILE \"B.WAD\": takes one WAD only, not a second one\n"},
+      {Program::mapscout, {"--pause", "-"}, "mapscout: --pause: not with FILE - (standard input holds the WAD)\n"},
       {Program::mapscout, {"-o", "r.txt", "A.WAD"},
        "mapscout: The following argument was not expected: -o (try --help)\n"},
-      {Program::lumpsift, {"mi.txt"},
-       "lumpsift: FILE \"mi.txt\": takes a WAD or a PK3 or ZIP archive, a name ending in .WAD, .PK3 or .ZIP in "
-       "any case\n"},
       {Program::mapcensus, {"--entry-limit", "0", "A.PK3"}, entryLimitRefusal("mapcensus", "0")},
       {Program::mapcensus, {"--entry-limit", "3G", "A.PK3"}, entryLimitRefusal("mapcensus", "3G")},
       {Program::mapcensus, {"--entry-limit", "2049M", "A.PK3"}, entryLimitRefusal("mapcensus", "2049M")},

@@ -144,8 +144,9 @@ TEST(CommandLinePictures, APicturePerMapAndGroupListedInTheIndexWithTheCensusNum
       EXPECT_EQ(shownFigure.src, wad.substr(0, wad.size() - 4) + "-" + map.substr(0, map.find(' ')) + "-SKILL" +
                                      std::to_string(skill["group"].get<int>()) + ".svg");
       const std::map<std::string, std::string>& numbers = shownFigure.numbers;
-      uint64_t starts = sumOf(skill["coop_starts"]) + skill["deathmatch_starts"].get<uint64_t>();
-      EXPECT_EQ(numbers.at("Starts"), std::to_string(starts)) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Coop starts"), std::to_string(sumOf(skill["coop_starts"]))) << shownFigure.src;
+      EXPECT_EQ(numbers.at("Deathmatch starts"), std::to_string(skill["deathmatch_starts"].get<uint64_t>()))
+          << shownFigure.src;
       EXPECT_EQ(numbers.at("Monsters"), std::to_string(sumOf(skill["monsters"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Ammunition"), std::to_string(sumOf(skill["ammo"]))) << shownFigure.src;
       EXPECT_EQ(numbers.at("Other"), std::to_string(sumOf(skill["other"]))) << shownFigure.src;
@@ -239,10 +240,10 @@ TEST(CommandLinePictures, AFolderThatCannotBeMadeOrWrittenIsOneLineAndStatusOne)
       {"a folder below a file", {"-o", "report.txt", "--pictures", "SAMPLES.DIR/pics", "HEXSMALL.WAD"},
        "mapcensus: cannot make SAMPLES.DIR/pics: Not a directory\n"},
       {"an index that cannot be written", {"--pictures", "taken", "HEXSMALL.WAD"},
-       "mapcensus: cannot create taken/index.html.part: Is a directory\n"},
+       "mapcensus: cannot write taken/index.html: Is a directory\n"},
   };
   SampleDir samples;
-  std::filesystem::create_directories(samples.file("taken/index.html.part"));
+  std::filesystem::create_directories(samples.file("taken/index.html"));
   for (const FolderCase& c : cases) {
     RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "", c.args);
     EXPECT_EQ(run.status, 1) << c.what;
@@ -259,11 +260,13 @@ TEST(CommandLinePictures, APictureThatCannotBeWrittenEndsTheRunAndTheIndexKeepsT
   RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "",
                              {"-q", "-s", "1", "--pictures", "pics", "HEXSAMPL.WAD", "HEXSMALL.WAD"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "mapcensus: cannot create pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
+  EXPECT_EQ(run.err, "mapcensus: cannot write pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
   std::vector<std::string> shown;
   for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
   EXPECT_EQ(shown, std::vector<std::string>{"HEXSAMPL-MAP01-SKILL1.svg"});
-  EXPECT_FALSE(std::filesystem::exists(samples.file("pics/HEXSMALL-MAP01-SKILL1.svg")));
+  // Nothing else, not even the failed picture's temporary file.
+  EXPECT_EQ(filesIn(samples.file("pics")),
+            (std::set<std::string>{"HEXSAMPL-MAP01-SKILL1.svg", "HEXSAMPL-MAP02-SKILL1.svg", "index.html"}));
 }
 
 }  // namespace

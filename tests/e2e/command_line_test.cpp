@@ -82,7 +82,7 @@ const std::string kSmallText =
     "REJECT HAS  2      BYTES \n";
 
 const std::string kSmallJson =
-    R"({"file":"HEXSMALL.WAD","wad":"HEXSMALL.WAD","section":1,"map":"MAP01","episode":0,"mission":0,)"
+    R"({"file":"HEXSMALL.WAD","wad":"HEXSMALL.WAD","section":1,"map":"MAP01","marker":"MAP01","episode":0,"mission":0,)"
     R"("map_number":1,"mode":"single","classes":"M","own_class":"M","skill_choice":1,"skills":[{"group":1,)"
     R"("skill_names":["APPRENTICE and ENCHANTER"],"coop_starts":[1,1,1,1],"deathmatch_starts":0,)"
     R"("monsters":{"ETT":1,"AFR":1,"GCS":0,"BCS":0,"STK":0,"STL":0,"WEN":0,"CEN":0,"SLG":0,"REV":0,"RVB":0,)"
@@ -92,7 +92,7 @@ const std::string kSmallJson =
     R"("AMU":0,"BRC":0,"PRK":0,"TCH":0,"CAO":0,"WOW":0,"ICO":0,"BOS":0,"BAN":0,"REP":0,"FLH":0,"DKS":0},)"
     R"("items":{"YR":0,"HD":0,"RP":0,"E1":0,"S1":0,"DC":0,"LO":0,"E2":0,"S2":0,"SO":0,"HB":0,"SW":0,)"
     R"("FM":0,"GS":0,"HR":0,"SG":0,"C1":0,"C2":0,"C3":0,"C4":0,"XMR":0},"keys":["S"],"health":20,)"
-    R"("armor":1,"types":{"ETT":1,"AFR":1,"BMN":1,"CRV":2,"MSA":1}}],"exits":1,"ends":0,"crushers":0,)"
+    R"("armor":1,"types":{"ETT":1,"AFR":1,"BMN":1,"CRV":2,"MSA":1},"unknown_types":{}}],"exits":1,"ends":0,"crushers":0,)"
     R"("teleporters":1,"locked_door_keys":["S"],"movers":1,"reject_size":2,"wad_has_mapinfo":true,)"
     R"("not_hexen_maps":[]})"
     "\n";
@@ -105,7 +105,7 @@ const std::string kCsvHeader =
     "CRV,QFL,MYU,INC,MSA,PLH,FSH,AMU,BRC,PRK,TCH,CAO,WOW,ICO,BOS,BAN,REP,FLH,DKS,"
     "YR,HD,RP,E1,S1,DC,LO,E2,S2,SO,HB,SW,FM,GS,HR,SG,C1,C2,C3,C4,XMR,"
     "keys,health,armor,exits,ends,crushers,teleporters,locked_door_keys,movers,reject_size,wad_has_mapinfo,"
-    "not_hexen_maps\n";
+    "not_hexen_maps,marker,unknown_things\n";
 
 const std::string kSmallCsv =
     kCsvHeader +
@@ -114,7 +114,7 @@ const std::string kSmallCsv =
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,0,0,0,"
     "2,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
     "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,"
-    "S,20,1,1,0,0,1,S,1,2,true,\n";
+    "S,20,1,1,0,0,1,S,1,2,true,,MAP01,0\n";
 
 const std::string kSmallSift =
     "HEXSMALL.WAD\r\n\r\n\r\n"
@@ -158,8 +158,8 @@ TEST(CommandLineRuns, CommandLinesOnTheSamples) {
       {"files and listings in the order given", MAPCENSUS_PATH,
        with({"HEXSMALL.WAD", "-l", "SAMPLES.DIR", "hexsmall.wad"}), 0, "", "",
        with({"HEXSMALL.WAD", "HEXSAMPL.WAD", "HEXSMALL.WAD", "HEXSMALL.WAD"})},
-      {"a WAD that is a folder", MAPCENSUS_PATH, {"-q", "FOLDER.WAD", "HEXSMALL.WAD"}, 1,
-       "mapcensus: FOLDER.WAD: CANNOT READ -- NOT A PLAIN FILE\n", ""},
+      {"a folder named like a WAD is a folder, here of no WAD", MAPCENSUS_PATH, {"-q", "FOLDER.WAD", "HEXSMALL.WAD"},
+       0, "", ""},
       {"a report that is a folder: nothing examined", MAPCENSUS_PATH, {"-o", "FOLDER", "HEXSMALL.WAD"}, 1,
        "mapcensus: cannot open FOLDER: not a plain file\n", ""},
       {"a report that cannot be written", MAPCENSUS_PATH, {"-q", "-o", "/dev/full", "HEXSMALL.WAD"}, 1,
@@ -501,6 +501,7 @@ TEST(CommandLineRuns, JsonHoldsWhatTheTextReportCutsOrLeavesOut) {
   ASSERT_EQ(objects.size(), 3u) << run.out;
   const nlohmann::json& map07 = objects[0];
   EXPECT_EQ(map07["map"], "MAP07");
+  EXPECT_EQ(map07["marker"], "MAP07");
   // " +++" and " ++" in the text; the full counts here.
   EXPECT_EQ(map07["skills"][0]["monsters"]["ETT"], 1000);
   EXPECT_EQ(map07["skills"][1]["items"]["YR"], 120);
@@ -519,6 +520,9 @@ TEST(CommandLineRuns, JsonHoldsWhatTheTextReportCutsOrLeavesOut) {
   EXPECT_TRUE(objects[1]["reject_size"].is_null());
   // E2M3 keeps MAP08's number, as the report's label does.
   EXPECT_EQ(objects[2]["map"], "E2M3 MAP08");
+  EXPECT_EQ(objects[2]["marker"], "E2M3");
+  // The second THINGS lump keeps its map's marker.
+  EXPECT_EQ(objects[1]["marker"], "MAP07");
   EXPECT_EQ(objects[2]["skills"][0]["keys"], (nlohmann::json{"S"}));
   EXPECT_EQ(objects[2]["movers"], 2);
   EXPECT_TRUE(objects[2]["exits"].is_null());
@@ -574,15 +578,25 @@ TEST(CommandLineRuns, WarningsGoToStandardErrorUnderTheFilesName) {
   EXPECT_NE(scout.out.find(linedefs), std::string::npos) << scout.out;
 }
 
+// Every occurrence of `from` in `text` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
 TEST(CommandLineRuns, MapscoutShowsWhatItsDialogueShowsAfterThePaceQuestion) {
   SampleDir samples;
+  const std::vector<std::string> options = {"-m", "c", "-c", "fc", "--own", "m", "-s", "5", "-p"};
   for (const char* pace : {"s", "m", "f"}) {
     // Enough answers for every pause; the dialogue then says no to another file.
     std::string enter(400, '\n');
     RunResult dialogue =
         runProgram(MAPSCOUT_PATH, samples.path(), lines({"HEXSMALL.WAD", "c", "fc", "m", "5", pace}) + enter);
-    RunResult command =
-        runProgram(MAPSCOUT_PATH, samples.path(), enter, {"-m", "c", "-c", "fc", "--own", "m", "-s", "5", "-p", pace, "HEXSMALL.WAD"});
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {pace, "--pause", "HEXSMALL.WAD"});
+    RunResult command = runProgram(MAPSCOUT_PATH, samples.path(), enter, args);
     EXPECT_EQ(command.status, 0) << command.err;
     EXPECT_EQ(command.err, "");
     // From the cleared screen after the pace answer to the another-file question.
@@ -593,9 +607,22 @@ TEST(CommandLineRuns, MapscoutShowsWhatItsDialogueShowsAfterThePaceQuestion) {
     ASSERT_NE(to, std::string::npos) << dialogue.out;
     from += afterPace.size();
     EXPECT_EQ(command.out, dialogue.out.substr(from, to - from)) << pace;
+
+    // With no terminal and no --pause, the same screens with no pause, so a
+    // script gets every page; and so for the WAD on standard input.
+    args.erase(args.end() - 2);
+    RunResult piped = runProgram(MAPSCOUT_PATH, samples.path(), "", args);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, replaced(command.out, "<enter>? \n", "")) << pace;
+    EXPECT_NE(piped.out.find("REJECT"), std::string::npos) << pace;
+    args.back() = "-";
+    RunResult standardInput = runProgram(MAPSCOUT_PATH, samples.path(), readFile(samples.dir().file("HEXSMALL.WAD")), args);
+    EXPECT_EQ(standardInput.status, 0) << standardInput.err;
+    EXPECT_EQ(standardInput.out, replaced(piped.out, "HEXSMALL.WAD", "-")) << pace;
   }
   // QUIT at a pause ends the program normally.
-  RunResult quit = runProgram(MAPSCOUT_PATH, samples.path(), lines({"", "QUIT"}), {"-p", "m", "HEXSMALL.WAD"});
+  RunResult quit =
+      runProgram(MAPSCOUT_PATH, samples.path(), lines({"", "QUIT"}), {"--pause", "-p", "m", "HEXSMALL.WAD"});
   EXPECT_EQ(quit.status, 0);
   EXPECT_TRUE(quit.out.ends_with("<enter>? QUIT\n")) << quit.out;
 }

@@ -1,9 +1,11 @@
 // MAPCENSUS at a terminal: answers are edited with the keys a terminal
 // sends, earlier answers come back with the up arrow, Tab completes file
-// names, and Ctrl-D ends the program on a line of its own. The program runs
+// names, Ctrl-D ends the program on a line of its own and Ctrl-C at a prompt
+// ends it there too, with status 130 and the terminal as it was. The program runs
 // on a pseudo-terminal, which turns each line end it shows into CR LF.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,6 +31,7 @@ const std::string kEnd = "\x1b[F";
 const std::string kDelete = "\x1b[3~";
 const std::string kBackspace = "\x7f";
 const std::string kCtrlD = "\x04";
+const std::string kCtrlC = "\x03";
 
 const std::string kAnotherPrompt = screens::kAnotherFilePrompt + "? ";
 
@@ -59,6 +62,34 @@ class LineEditing : public ::testing::Test {
 
   TempDir dir_;
 };
+
+TEST_F(LineEditing, CtrlCAtAPromptEndsOnALineOfItsOwnWithTheTerminalRestored) {
+  {
+    PtySession session(MAPCENSUS_PATH, dir_.path());
+    // Sent after the editor has shown the keys: the terminal raises the
+    // interrupt as soon as it meets Ctrl-C.
+    ASSERT_TRUE(answered(session, kTextPrompt, "REP"));
+    ASSERT_TRUE(session.waitFor("REP")) << session.output();
+    session.send(kCtrlC);
+    EXPECT_EQ(session.exitStatus(), 130) << session.output();
+    EXPECT_TRUE(session.output().ends_with("REP\r\n")) << session.output();
+    EXPECT_TRUE(session.inLineMode());
+  }
+  // Without a line editor the terminal reads the line itself.
+  const char* term = std::getenv("TERM");
+  const std::string heldTerm = term ? term : "";
+  ::setenv("TERM", "dumb", 1);
+  PtySession plain(MAPCENSUS_PATH, dir_.path());
+  if (term) ::setenv("TERM", heldTerm.c_str(), 1); else ::unsetenv("TERM");
+  ASSERT_TRUE(plain.waitFor(kTextPrompt)) << plain.output();
+  plain.send("REP");
+  ASSERT_TRUE(plain.waitFor("REP")) << plain.output();
+  plain.send(kCtrlC);
+  EXPECT_EQ(plain.exitStatus(), 130) << plain.output();
+  EXPECT_TRUE(plain.output().ends_with("\r\n")) << plain.output();
+  EXPECT_TRUE(plain.inLineMode());
+  EXPECT_EQ(filesIn(dir_.path()), (std::set<std::string>{"HEXSMALL.WAD"}));
+}
 
 TEST_F(LineEditing, AnAnswerFixedWithTheArrowKeysIsTaken) {
   PtySession session(MAPCENSUS_PATH, dir_.path());

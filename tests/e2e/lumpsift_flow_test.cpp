@@ -160,10 +160,10 @@ TEST(LumpsiftFlow, CommandLine) {
   EXPECT_TRUE(version.out.ends_with("\n"));
   EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << "one line";
 
-  RunResult bad = runProgram(LUMPSIFT_PATH, dir.path(), "", {"mi.txt"});
+  RunResult bad = runProgram(LUMPSIFT_PATH, dir.path(), "", {"-o", "mi.wad", "A.WAD"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_NE(bad.err.find("mi.txt"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("mi.wad"), std::string::npos) << bad.err;
   EXPECT_EQ(bad.err.find('\n'), bad.err.size() - 1) << "one line";
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }

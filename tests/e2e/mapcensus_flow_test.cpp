@@ -251,10 +251,10 @@ TEST(MapcensusFlow, CommandLine) {
   RunResult version = runProgram(MAPCENSUS_PATH, dir.path(), "", {"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("MAPCENSUS ")) << version.out;
-  RunResult bad = runProgram(MAPCENSUS_PATH, dir.path(), "", {"report.txt"});
+  RunResult bad = runProgram(MAPCENSUS_PATH, dir.path(), "", {"--report", "report.wad", "A.WAD"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.out, "");
-  EXPECT_NE(bad.err.find("report.txt"), std::string::npos);
+  EXPECT_NE(bad.err.find("report.wad"), std::string::npos);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 // up to the break, after a warning.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
@@ -294,6 +297,45 @@ TEST(UdmfMaps, TheNamespaceDecidesAndAnyEntryIsAMarker) {
   EXPECT_EQ(scoutUdmf, scoutBinary);
   EXPECT_NE(scoutUdmf.find(notHexen + "\nREJECT HAS  3  BYTES.\n" + screens::kPause + "\n\f"), std::string::npos)
       << scoutUdmf;
+}
+
+// Both forms of a map go by the entry before its lumps, whatever its name:
+// in JSON, CSV and the pictures' names. Things of types the game does not
+// define are counted by type, per skill group.
+TEST(UdmfMaps, EveryMapIsNamedByItsMarkerAndForeignThingsAreCounted) {
+  const std::vector<TwoFormMap> maps = {
+      {"64DM3",
+       "hexen",
+       {thing(10030), thing(3004), thing(3004), thing(2001, 0x07E1), thing(20000), thing(8031)},
+       {line(74)},
+       {sector(0)}},
+      {"DM4X", "heretic", {thing(3004)}, {line(74)}, {sector(0)}, false},
+  };
+  for (const std::string form : {"binary", "udmf"}) {
+    const std::string wad = form == "binary" ? binaryWadOf(maps) : udmfWadOf(maps);
+    const std::string json = commandLineOutputOf(wad, "ODD.WAD", {"-f", "json"});
+    const nlohmann::json object = nlohmann::json::parse(json);
+    EXPECT_EQ(object["marker"], "64DM3") << form;
+    EXPECT_EQ(object["map"], "") << form;
+    EXPECT_EQ(object["not_hexen_maps"], (nlohmann::json{"DM4X"})) << form;
+    // In ascending order of number, not of text ("20000" before "3004").
+    EXPECT_NE(json.find(R"("unknown_types":{"2001":1,"3004":2,"20000":1}})"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("unknown_types":{"3004":2,"20000":1}})"), std::string::npos) << json;
+    EXPECT_EQ(object["skills"][0]["types"], (nlohmann::json{{"ETT", 1}})) << form;
+
+    const std::string csv = commandLineOutputOf(wad, "ODD.WAD", {"-f", "csv", "-s", "6"});
+    EXPECT_NE(csv.find(",not_hexen_maps,marker,unknown_things\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",DM4X,64DM3,4\n"), std::string::npos) << form << csv;
+    EXPECT_NE(csv.find(",DM4X,64DM3,3\n"), std::string::npos) << form << csv;
+
+    TempDir dir;
+    writeFile(dir.file("ODD.WAD"), wad);
+    RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "-s", "1", "--pictures", "pics", "ODD.WAD"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("pics/ODD-64DM3-SKILL1.svg"))) << form;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("pics")), {}), 2) << form;
+    EXPECT_NE(readFile(dir.file("pics/index.html")).find("64DM3"), std::string::npos) << form;
+  }
 }
 
 TEST(UdmfMaps, ASyntaxErrorMidwayCountsTheBlocksBeforeItAfterAWarning) {

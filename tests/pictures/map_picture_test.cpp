@@ -83,6 +83,19 @@ TEST(MapPicture, SinglePlayerFighterSeesTheThingsOfHisSkill) {
   }
 }
 
+TEST(MapPicture, TheLegendTellsCooperativeAndDeathmatchStartsApart) {
+  wadbuilder::WadBuilder wad;
+  threeRooms().addTo(wad, "MAP01",
+                     {thingAt(1, 64, 64, kEverywhere), thingAt(2, 96, 64, kEverywhere), thingAt(11, 128, 64, kEverywhere),
+                      thingAt(11, 160, 64, kEverywhere), thingAt(11, 192, 64, kEverywhere)});
+  std::vector<CollectedMap> maps = collectFrom(wad.bytes(), optionsOf(1, 6, 0, 1));
+  ASSERT_EQ(maps.size(), 1u);
+  RecordingCanvas canvas = drawn(maps[0], optionsOf(1, 6, 0, 1), 1);
+  EXPECT_EQ(symbolsOf(canvas, CatalogueRow::starts), 5u);
+  ASSERT_FALSE(canvas.legendEntries.empty());
+  EXPECT_EQ(canvas.legendEntries[0].label, "Starts: 2 coop, 3 deathmatch");
+}
+
 TEST(MapPicture, CensusLinesAreDrawnInTheirColoursAndMatchTheLineCensus) {
   std::vector<CollectedMap> maps = collectFrom(threeRoomWad(), optionsOf(0, 0, 0, 1));
   ASSERT_EQ(maps.size(), 1u);

@@ -165,7 +165,9 @@ TEST(PictureFiles, BookWritesAPicturePerMapAndGroupAndAnIndex) {
   const std::string index = readFile(dir.file("out/index.html"));
   EXPECT_NE(index.find("<img src=\"ROOMS-MAP01-SKILL3-2.svg\""), std::string::npos);
   // Cooperative fighter or cleric, group 1: start 1 and 2, ettin, centaur, afrit.
-  EXPECT_NE(index.find("<tr><th>Starts</th><td>2</td></tr>\n<tr><th>Monsters</th><td>3</td></tr>"), std::string::npos);
+  EXPECT_NE(index.find("<tr><th>Coop starts</th><td>2</td></tr>\n<tr><th>Deathmatch starts</th><td>0</td></tr>\n"
+                       "<tr><th>Monsters</th><td>3</td></tr>"),
+            std::string::npos);
   EXPECT_NE(index.find("<tr><th>Locked doors</th><td> C F</td></tr>"), std::string::npos);
   EXPECT_NE(index.find("<tr><th>Movers</th><td>1</td></tr>"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/index.html.part")));

@@ -86,6 +86,11 @@ bool PtySession::waitForKeyReading(std::chrono::milliseconds timeout) {
   }
 }
 
+bool PtySession::inLineMode() const {
+  termios modes{};
+  return ::tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) != 0 && (modes.c_lflag & ECHO) != 0;
+}
+
 int PtySession::exitStatus(std::chrono::milliseconds timeout) {
   Clock::time_point end = Clock::now() + timeout;
   for (;;) {

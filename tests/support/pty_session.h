@@ -31,6 +31,9 @@ class PtySession {
   // normally within the timeout (it is then killed).
   int exitStatus(std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+  // The terminal's modes are a shell's again: lines read whole and echoed.
+  bool inLineMode() const;
+
   // Everything the program has shown so far, as the terminal received it.
   const std::string& output() const { return output_; }
 
