@@ -20,6 +20,7 @@ _wadtools_options=(
   "s|-p --pace|slow medium fast s m f"
   "s|--pause|"
   "csl|--entry-limit|@size"
+  "cl|-j --jobs|@size"
   "w|-r --recursive|"
 )
 

@@ -50,6 +50,7 @@ __wadtools_option $program c - picture-format "the pictures' format" 'svg png'
 __wadtools_option $program s p pace 'the pace' 'slow medium fast s m f'
 __wadtools_option $program s - pause 'pause even with no terminal' ''
 __wadtools_option $program csl - entry-limit 'largest archive entry unpacked (bytes; K, M, G)' @size
+__wadtools_option $program cl j jobs 'workers at once, 1 to 256' @size
 __wadtools_option $program w r recursive 'the folders below too' ''
 
 # The inputs: folders, and WADs and archives by their names in any case.

@@ -38,6 +38,8 @@ expect "bash, mapscout -p" "slow medium fast s m f " "$(bashAnswers mapscout -p 
 expect "bash, mapcensus --pic" "--pictures --picture-format " "$(bashAnswers mapcensus --pic)"
 expect "bash, mapscout --pa" "--pace --pause " "$(bashAnswers mapscout --pa)"
 expect "bash, lumpsift takes no --mode" "" "$(bashAnswers lumpsift --mo)"
+expect "bash, mapcensus --jo" "--jobs " "$(bashAnswers mapcensus --jo)"
+expect "bash, mapscout takes no --jobs" "" "$(bashAnswers mapscout --jo)"
 expect "bash, the inputs" "MAPS.WAD maps.Pk3 old.zip sub " "$(bashAnswers mapcensus -q '' | tr ' ' '\n' | sort | tr '\n' ' ')"
 expect "bash, wadlisting's folders" "sub " "$(bashAnswers wadlisting '')"
 expect "bash, every program" "4" "$(complete -p mapcensus mapscout lumpsift wadlisting | grep -c _wadtools_complete)"
