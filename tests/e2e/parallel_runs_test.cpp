@@ -141,6 +141,7 @@ TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
         "HEXSAMPL.WAD"}},
       {"SVG pictures of the listing", MAPCENSUS_PATH,
        {"-q", "-s", "1", "--pictures", "pics", "-l", "many/LISTING.DIR", "HURT.WAD", "MAPS.PK3"}},
+      {"a folder's WADs", MAPCENSUS_PATH, {"-f", "csv", "many", "HURT.WAD", "MISSING.WAD"}},
       {"LUMPSIFT to standard output", LUMPSIFT_PATH, kEveryInput},
       {"LUMPSIFT to a file", LUMPSIFT_PATH, withInputs({"-o", "copies.txt"}, kEveryInput)},
   };
