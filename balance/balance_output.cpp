@@ -63,12 +63,6 @@ std::string clusterText(const std::optional<int>& cluster) { return cluster ? st
 
 }  // namespace
 
-std::vector<LevelFigures> sectionLevels(const census::MapCensus& map, const census::ExaminationOptions& options) {
-  std::vector<LevelFigures> levels;
-  for (int level : chosenLevels(options.skillChoice)) levels.push_back(levelFigures(map.things, options, level));
-  return levels;
-}
-
 std::string sectionText(const census::MapCensus& map, const census::ExaminationOptions& options,
                         const std::vector<LevelFigures>& levels) {
   std::string text;

@@ -22,15 +22,6 @@ std::string damageLine(const mapinfo::MapInfoDamage& damage) {
   return "DAMAGED MAPINFO -- " + damage.reason + " AT LINE " + std::to_string(damage.line);
 }
 
-// A marker's own name: MAPnn or ExMy, not MAPINFO or any other MAP… entry.
-std::optional<std::string> markerName(const wadtools::LumpName& name) {
-  const std::string text = wadtools::upperCase(wadtools::trimmedName(name));
-  auto digit = [&](size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-  if (text.size() == 5 && text.starts_with("MAP") && digit(3) && digit(4)) return text;
-  if (text.size() == 4 && text[0] == 'E' && digit(1) && text[2] == 'M' && digit(3)) return text;
-  return std::nullopt;
-}
-
 // The base name of a root entry of an archive, before its first point.
 std::string rootBaseName(const std::string& name) {
   if (name.find_first_of("/\\") != std::string::npos) return "";
@@ -114,25 +105,20 @@ BalanceRun::BalanceRun(const census::ExaminationOptions& options, std::vector<Re
                        BalanceOutput output, std::ostream& out, BalanceMessage message)
     : options_(options), rules_(std::move(rules)), output_(output), out_(out), message_(std::move(message)) {}
 
-wadtools::LumpHandlers BalanceRun::handlers(const census::CensusRecorder& recorder) {
+wadtools::LumpHandlers BalanceRun::handlers(census::CensusRecorder& recorder) {
   wadtools::LumpHandlers handlers;
   handlers.beforeEntry = [this](wadtools::WadReader&, wadtools::WadContext& context) {
     directory_.push_back(context.entry);
   };
-  handlers.onMapMarker = [this](wadtools::WadReader&, wadtools::WadContext& context) {
-    if (std::optional<std::string> name = markerName(context.entry.name)) marker_ = *name;
-  };
   // A section the census has just recorded gets its figures, and its lines
   // in the text right after its things.
-  auto section = [this, &recorder](wadtools::WadReader&, wadtools::WadContext&) {
+  recorder.afterThings = [this, &recorder] {
     const census::WadCensus& wad = recorder.wad();
     if (wad.maps.size() <= sections_.size()) return;
-    SectionBalance balance{marker_, std::nullopt, sectionLevels(wad.maps.back(), options_)};
+    SectionBalance balance{wad.maps.back().marker.name, std::nullopt, sectionLevels(wad.maps.back(), options_)};
     if (output_ == BalanceOutput::text) out_ << sectionText(wad.maps.back(), options_, balance.levels);
     sections_.push_back(std::move(balance));
   };
-  handlers.onThings = section;
-  handlers.onTextmap = section;
   // MAPINFO is read at the WAD's last entry, while the WAD is open and every
   // lump an include may name is known.
   handlers.afterEntry = [this](wadtools::WadReader& reader, wadtools::WadContext& context) {
@@ -172,7 +158,6 @@ void BalanceRun::readArchiveTexts(wadtools::ZipArchive& archive) {
 void BalanceRun::startWad() {
   titles_ = archiveTitles_;
   directory_.clear();
-  marker_.clear();
   sections_.clear();
 }
 
@@ -198,7 +183,9 @@ void BalanceRun::readWadTexts(wadtools::WadReader& reader, const std::string& di
 void BalanceRun::finishWad(const census::WadCensus& wad) {
   for (size_t i = 0; i < sections_.size() && i < wad.maps.size(); ++i) {
     SectionBalance& section = sections_[i];
-    if (auto found = titles_.find(section.marker); found != titles_.end() && !section.marker.empty()) {
+    // MAPINFO names maps in any case.
+    const std::string key = wadtools::upperCase(section.marker);
+    if (auto found = titles_.find(key); found != titles_.end() && !key.empty()) {
       section.title = found->second;
     }
     check(wad, wad.maps[i], section);

@@ -31,8 +31,9 @@ class BalanceRun {
   BalanceRun(const census::ExaminationOptions& options, std::vector<Requirement> rules, BalanceOutput output,
              std::ostream& out, BalanceMessage message);
 
-  // The walk's slots, chained after the census's: `recorder` is theirs.
-  wadtools::LumpHandlers handlers(const census::CensusRecorder& recorder);
+  // The walk's slots, chained after the census's: `recorder` is theirs, and
+  // tells when a section's things are written.
+  wadtools::LumpHandlers handlers(census::CensusRecorder& recorder);
 
   // A FILE begins: a WAD, or an archive whose WADs are summed together.
   void startFile(const std::string& path, const std::string& displayName);
@@ -70,7 +71,6 @@ class BalanceRun {
   // The WAD being walked.
   mapinfo::MapTitles titles_;
   std::vector<wadtools::DirectoryEntry> directory_;
-  std::string marker_;
   std::vector<SectionBalance> sections_;
 };
 

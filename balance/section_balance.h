@@ -19,7 +19,7 @@ struct MapReference {
 // What the balance adds to a things section: its marker's name, what
 // MAPINFO says of that map, and the figures of each chosen level.
 struct SectionBalance {
-  std::string marker;  // the marker entry's name, "" before any marker
+  std::string marker;  // the marker entry's name as the census gives it, "" before any marker
   std::optional<mapinfo::MapTitle> title;
   std::vector<LevelFigures> levels;
 };

@@ -33,6 +33,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
       recorder->sectors(lines.movers);
     }
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
+    if (recorder) recorder->thingsWritten();
     writeLineSection(lines, writer, textFile);
     writeMoversLine(lines, writer, textFile);
   };
@@ -41,6 +42,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     things.tallyLump(reader, context, options);
     if (recorder) recorder->things(context.marker, things);
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
+    if (recorder) recorder->thingsWritten();
   };
   handlers.onLinedefs = [&, textFile, recorder](WadReader& reader, WadContext& context) {
     wadtools::warnIfTruncated(dialogue, reader, context.entry);

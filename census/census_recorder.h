@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "census/line_census.h"
@@ -26,6 +27,13 @@ class CensusRecorder {
   void notHexenMap(const wadtools::MapMarker& marker);
 
   const WadCensus& wad() const { return wad_; }
+
+  // Called right after a section's things are written, before the lines that
+  // follow them: what a rendering adds to the section's text goes there.
+  std::function<void()> afterThings;
+  void thingsWritten() const {
+    if (afterThings) afterThings();
+  }
 
  private:
   MapCensus* current();

@@ -125,7 +125,7 @@ constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
 constexpr std::array<NameSlot, kNameSlots> kNameTable = buildNameTable();
 
 // The name of `length` bytes at `text`, in any case; unknown past the cap.
-inline Name lookUp(const uint8_t* text, size_t length, const uint8_t* end) {
+[[gnu::always_inline]] inline Name lookUp(const uint8_t* text, size_t length, const uint8_t* end) {
   if (length == 0 || length > 16) return unknownName;
   const NameKey key = keyOf(text, length, end);
   for (size_t at = key.slot();; at = (at + 1) % kNameSlots) {
@@ -268,7 +268,7 @@ WordValue classify(std::string_view text, bool cut) {
 bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName; }
 
 // Whether the parser keeps `field` of a `block`; geometry only on request.
-bool isKept(uint8_t block, uint8_t field, bool geometry) {
+[[gnu::always_inline]] inline bool isKept(uint8_t block, uint8_t field, bool geometry) {
   switch (block) {
     case thingBlock:
       if (field == typeField || (field >= skill1Field && field <= dmField)) return true;

@@ -40,7 +40,8 @@ const ProgramTexts& textsOf(Program program) {
       "that class. At any -j every output is written in the order of -j 1.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
-      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD",
+      "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
+      "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
       "player mode, classes, own class and skill levels; it shows the census of\n"
@@ -53,7 +54,8 @@ const ProgramTexts& textsOf(Program program) {
       "mode, classes and skills meets on every map of FILE, with the map's exits,\n"
       "doors, movers and REJECT size, at the pace chosen, with all its pauses; it\n"
       "writes no file and ends after the file. A PK3 or ZIP archive is shown as the\n"
-      "WADs it holds, one after the other.",
+      "WADs it holds, one after the other. With no terminal on standard input it\n"
+      "does not pause, unless --pause is given.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast\n"
       "--entry-limit 2G; with one class, the own class is that class.",
       "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",

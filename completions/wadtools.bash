@@ -3,7 +3,7 @@
 
 # One line per option: the programs that take it (c mapcensus, s mapscout,
 # l lumpsift, w wadlisting), its names, and what follows it: nothing, the
-# values it takes, or @file, @folder or @size.
+# values it takes, @file, @folder, or @value (a value of its own, not completed).
 _wadtools_options=(
   "cslw|-h --help|"
   "cslw|--version|"
@@ -17,10 +17,12 @@ _wadtools_options=(
   "c|-q --quiet|"
   "c|--pictures|@folder"
   "c|--picture-format|svg png"
+  "c|--balance|"
+  "c|--require|monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:"
   "s|-p --pace|slow medium fast s m f"
   "s|--pause|"
-  "csl|--entry-limit|@size"
-  "cl|-j --jobs|@size"
+  "csl|--entry-limit|@value"
+  "cl|-j --jobs|@value"
   "w|-r --recursive|"
 )
 
@@ -36,7 +38,7 @@ _wadtools_values() {
       case $value in
         @file) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- "$cur") ;;
         @folder) compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- "$cur") ;;
-        @size) COMPREPLY=() ;;
+        @value) COMPREPLY=() ;;
         *) mapfile -t COMPREPLY < <(compgen -W "$value" -- "$cur") ;;
       esac
       return 0

@@ -4,7 +4,8 @@ set -l program (basename (status current-filename) .fish)
 
 # One option: the programs that take it (c mapcensus, s mapscout, l lumpsift,
 # w wadlisting), its short name (or -), its long name, its help, and what
-# follows it: nothing, the values it takes, or @file, @folder or @size.
+# follows it: nothing, the values it takes, @file, @folder, or @value (a value
+# of its own, not completed).
 function __wadtools_option -a program programs short long help value
     set -l letter
     switch $program
@@ -26,7 +27,7 @@ function __wadtools_option -a program programs short long help value
             set -a spec -r -F
         case @folder
             set -a spec -x -a '(__fish_complete_directories)'
-        case @size
+        case @value
             set -a spec -x
         case '*'
             set -a spec -x -a $value
@@ -47,10 +48,12 @@ __wadtools_option $program c f format 'what goes to standard output' 'text json 
 __wadtools_option $program c q quiet 'nothing on standard output' ''
 __wadtools_option $program c - pictures 'also a picture of every map in this folder' @folder
 __wadtools_option $program c - picture-format "the pictures' format" 'svg png'
+__wadtools_option $program c - balance 'balance figures per skill level, hub and FILE' ''
+__wadtools_option $program c - require 'a rule FIELD OP NUMBER checked (exit 3 when not met)' 'monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:'
 __wadtools_option $program s p pace 'the pace' 'slow medium fast s m f'
 __wadtools_option $program s - pause 'pause even with no terminal' ''
-__wadtools_option $program csl - entry-limit 'largest archive entry unpacked (bytes; K, M, G)' @size
-__wadtools_option $program cl j jobs 'workers at once, 1 to 256' @size
+__wadtools_option $program csl - entry-limit 'largest archive entry unpacked (bytes; K, M, G)' @value
+__wadtools_option $program cl j jobs 'workers at once, 1 to 256' @value
 __wadtools_option $program w r recursive 'the folders below too' ''
 
 # The inputs: folders, and WADs and archives by their names in any case.

@@ -165,7 +165,9 @@ class Reader {
   MapTitle& mapHeader(const Token& keyword) {
     const Token& name = next("MAP WITHOUT A NAME");
     if (!braced_ && name.firstOnLine) throw Damage{{"MAP WITHOUT A NAME", keyword.line}};
-    if (name.kind != TokenKind::word && name.kind != TokenKind::string) throw Damage{{"MAP WITHOUT A NAME", keyword.line}};
+    if ((name.kind != TokenKind::word && name.kind != TokenKind::string) || name.text.empty()) {
+      throw Damage{{"MAP WITHOUT A NAME", keyword.line}};
+    }
     const std::string key = mapKey(name);
     const Token& title = next("MAP WITHOUT A TITLE");
     if (!braced_ && title.firstOnLine) throw Damage{{"MAP WITHOUT A TITLE", keyword.line}};

@@ -106,6 +106,7 @@ TEST(MapInfoReaderTest, DamageKeepsWhatCameBefore) {
       {"map 1 \"ONE\" { }\ninclude NOPE\n", "INCLUDE OF MISSING NOPE", 2},
       {"map 1 \"ONE\" { }\ninclude LOOP\n", "INCLUDE LOOP AT LOOP IN LOOP", 1},
       {"map 1 \"ONE\"\ncluster x\n", "CLUSTER WITHOUT A NUMBER", 2},
+      {"map 1 \"ONE\" { }\nmap \"\" \"EMPTY\" { }\n", "MAP WITHOUT A NAME", 2},
   };
   for (const Case& c : cases) {
     const Read read = readText(c.text, {{"LOOP", "include LOOP\n"}});

@@ -58,6 +58,26 @@ TEST(ThingCatalogueTest, Counts95TypesIn94Slots) {
   EXPECT_EQ(slots.size(), 94u);
 }
 
+TEST(ThingCatalogueTest, KnowsThe249TypesTheGameDefinesAndEveryCountedOne) {
+  int defined = 0;
+  for (unsigned type = 0; type <= 0xFFFF; ++type) {
+    const auto t = static_cast<uint16_t>(type);
+    if (ThingCatalogue::gameDefines(t)) ++defined;
+    if (ThingCatalogue::slotOf(t) != nullptr) {
+      EXPECT_TRUE(ThingCatalogue::gameDefines(t)) << "type " << type;
+    }
+    EXPECT_EQ(ThingCatalogue::tallyIndexOf(t) == ThingCatalogue::unknownIndex, !ThingCatalogue::gameDefines(t));
+  }
+  EXPECT_EQ(defined, 249);
+  // The ends of some ranges.
+  for (uint16_t type : {1, 7, 140, 1400, 1410, 3002, 8000, 8002, 10225, 10503}) {
+    EXPECT_TRUE(ThingCatalogue::gameDefines(type)) << type;
+  }
+  for (uint16_t type : {0, 8, 35, 141, 1411, 3003, 8001, 9022, 10504, 65535}) {
+    EXPECT_FALSE(ThingCatalogue::gameDefines(type)) << type;
+  }
+}
+
 TEST(ThingCatalogueTest, LeavesOutUnlistedTypesAndCountsTypeFiveAsSw) {
   EXPECT_EQ(ThingCatalogue::slotOf(0), nullptr);
   EXPECT_EQ(ThingCatalogue::slotOf(9013), nullptr);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/support/lump_fixture.h"
 #include "tests/support/map_records.h"
 #include "tools/wad_builder.h"
@@ -59,6 +61,27 @@ TEST(ThingCensusTest, SkipsFilteredAndUnlistedThingsAndJoinsSpk) {
   uint32_t total = 0;
   for (uint32_t count : census.counts[1]) total += count;
   EXPECT_EQ(total, 3u);
+}
+
+TEST(ThingCensusTest, CountsTypesTheGameDoesNotDefineByTypeUnderTheSameFilter) {
+  // 3004 and 2001 are no Hexen things; 9013 and 0 are not counted but 9013 is
+  // defined, 0 is not; 10030 is mage only here and so in no group.
+  const std::vector<Thing> things = {thing(3004, 0x01E7), thing(3004, 0x01E1), thing(2001, 0x01E4),
+                                     thing(9013, 0x01E7), thing(0, 0x01E7),    thing(3004, 0x0187)};
+  const ExaminationOptions options = optionsFor(0, 0, 7);
+  ThingCensus fromLump = tallied(wadbuilder::thingsLump(things), options);
+  ThingCensus oneByOne;
+  for (const Thing& t : things) oneByOne.tally(ThingRecord{t.type, t.flags}, ThingFilter::selectionFor(options));
+  using Unknown = std::map<uint16_t, uint32_t>;
+  for (const ThingCensus* census : {&fromLump, &oneByOne}) {
+    EXPECT_EQ(census->unknown[0], (Unknown{{0, 1}, {3004, 2}}));
+    EXPECT_EQ(census->unknown[1], (Unknown{{0, 1}, {3004, 1}}));
+    EXPECT_EQ(census->unknown[2], (Unknown{{0, 1}, {2001, 1}, {3004, 1}}));
+    EXPECT_EQ(census->unknownTotal(3), 3u);
+  }
+  fromLump.resetGroup(1);
+  EXPECT_TRUE(fromLump.unknown[0].empty());
+  EXPECT_EQ(fromLump.unknownTotal(2), 2u);
 }
 
 TEST(ThingCensusTest, ReadsOnlyWholeRecords) {

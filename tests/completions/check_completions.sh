@@ -40,6 +40,8 @@ expect "bash, mapscout --pa" "--pace --pause " "$(bashAnswers mapscout --pa)"
 expect "bash, lumpsift takes no --mode" "" "$(bashAnswers lumpsift --mo)"
 expect "bash, mapcensus --jo" "--jobs " "$(bashAnswers mapcensus --jo)"
 expect "bash, mapscout takes no --jobs" "" "$(bashAnswers mapscout --jo)"
+expect "bash, mapcensus --req" "--require " "$(bashAnswers mapcensus --req)"
+expect "bash, mapcensus --require hp" "hp_per_health hp_per_mana " "$(bashAnswers mapcensus --require hp)"
 expect "bash, the inputs" "MAPS.WAD maps.Pk3 old.zip sub " "$(bashAnswers mapcensus -q '' | tr ' ' '\n' | sort | tr '\n' ' ')"
 expect "bash, wadlisting's folders" "sub " "$(bashAnswers wadlisting '')"
 expect "bash, every program" "4" "$(complete -p mapcensus mapscout lumpsift wadlisting | grep -c _wadtools_complete)"
@@ -54,6 +56,8 @@ expect "zsh, mapcensus --mode" "*--mode[player mode]:value:(single cooperative d
 expect "zsh, mapcensus -f" "*-f[what goes to standard output]:value:(text json csv)" \
   "$(zshSpecs mapcensus | grep -F -- '*-f[')"
 expect "zsh, mapscout has no -f" "" "$(zshSpecs mapscout | grep -F -- '*-f[')"
+expect "zsh, mapcensus --balance" "*--balance[balance figures per skill level, hub and FILE]" \
+  "$(zshSpecs mapcensus | grep -F -- '*--balance[')"
 
 # fish: the file is named for the program it completes.
 for program in mapcensus mapscout; do cp "$completions/wadtools.fish" "$program.fish"; done

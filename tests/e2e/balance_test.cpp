@@ -15,6 +15,7 @@
 #include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
 #include "tests/support/zip_fixture.h"
+#include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 
 namespace {
@@ -110,6 +111,23 @@ TEST(Balance, CooperativeShareFollowsEachLevel) {
                             "ARMOR 0.0 MANA 35.0 HP 58.3; 4 PLAYERS HEALTH 18.8 ARMOR 0.0 MANA 32.5 HP 43.8\n"),
             std::string::npos)
       << result.out;
+}
+
+// A UDMF map gives the same lines as its binary form, at the same place:
+// right after the things, before the exits.
+TEST(Balance, UdmfMapsGetTheirLinesAfterTheThingsToo) {
+  TempDir dir;
+  const std::string binary = WadBuilder().addMap("MAP01", {thing(10030), thing(81)}, {}, {}).bytes();
+  testing_support::writeFile(dir.file("BINARY.WAD"), binary);
+  testing_support::writeFile(dir.file("UDMF.WAD"), wadbuilder::udmfWadOf(binary));
+  RunResult udmf = runProgram(MAPCENSUS_PATH, dir.path().string(), "", args(kSingleLevel3, {"--balance", "UDMF.WAD"}));
+  RunResult plain =
+      runProgram(MAPCENSUS_PATH, dir.path().string(), "", args(kSingleLevel3, {"--balance", "BINARY.WAD"}));
+  ASSERT_EQ(udmf.status, 0) << udmf.err;
+  const std::string line = "BALANCE LEVEL 3: 1 MONSTERS 175 HP; HEALTH 10 (17.50 HP EACH); MANA 0+0 (- HP EACH); "
+                           "ARMOR 0\nEXITS :";
+  EXPECT_NE(udmf.out.find(line), std::string::npos) << udmf.out;
+  EXPECT_NE(plain.out.find(line), std::string::npos) << plain.out;
 }
 
 TEST(Balance, JsonAndCsvCarryTheSameFigures) {
@@ -223,7 +241,10 @@ TEST(Balance, RequireChecksEveryScopeAndSetsTheExitStatus) {
            "HUB.PK3:maps/b.wad: MAP02: reject_size > 99 (0)\n" + kPrefix +
            "HUB.PK3:maps/b.wad: MAP03: reject_size > 99 (0)\n"},
       // A damaged input wins over a rule not met.
-      {{"--require", "monsters > 5", "-q", "NOPE.WAD"}, 1, kPrefix + "NOPE.WAD: MISSPELLED OR MISSING FILE\n"},
+      {{"--require", "monsters > 0", "--require", "total:monsters > 5", "-q", "HUB.PK3", "NOPE.WAD"},
+       1,
+       kPrefix + "HUB.PK3: TOTAL LEVEL 3: total:monsters > 5 (3)\n" + kPrefix +
+           "NOPE.WAD: MISSPELLED OR MISSING FILE\n"},
       {{"--require", "monsters >> 1", "HUB.PK3"},
        2,
        kPrefix + "--require \"monsters >> 1\": takes FIELD OP NUMBER: a field of docs/balance.md, one of < <= > >= "

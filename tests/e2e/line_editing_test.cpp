@@ -5,7 +5,6 @@
 // on a pseudo-terminal, which turns each line end it shows into CR LF.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -76,11 +75,7 @@ TEST_F(LineEditing, CtrlCAtAPromptEndsOnALineOfItsOwnWithTheTerminalRestored) {
     EXPECT_TRUE(session.inLineMode());
   }
   // Without a line editor the terminal reads the line itself.
-  const char* term = std::getenv("TERM");
-  const std::string heldTerm = term ? term : "";
-  ::setenv("TERM", "dumb", 1);
-  PtySession plain(MAPCENSUS_PATH, dir_.path());
-  if (term) ::setenv("TERM", heldTerm.c_str(), 1); else ::unsetenv("TERM");
+  PtySession plain(MAPCENSUS_PATH, dir_.path(), {}, "dumb");
   ASSERT_TRUE(plain.waitFor(kTextPrompt)) << plain.output();
   plain.send("REP");
   ASSERT_TRUE(plain.waitFor("REP")) << plain.output();
@@ -88,6 +83,14 @@ TEST_F(LineEditing, CtrlCAtAPromptEndsOnALineOfItsOwnWithTheTerminalRestored) {
   EXPECT_EQ(plain.exitStatus(), 130) << plain.output();
   EXPECT_TRUE(plain.output().ends_with("\r\n")) << plain.output();
   EXPECT_TRUE(plain.inLineMode());
+  // MAPSCOUT's pauses on the command line, at a terminal, wait as ever; and
+  // Ctrl-C there ends it alike.
+  PtySession scout(MAPSCOUT_PATH, dir_.path(), {"-p", "f", "HEXSMALL.WAD"});
+  ASSERT_TRUE(scout.waitFor("contains 1667 bytes.\r\n<enter>? ")) << scout.output();
+  ASSERT_TRUE(scout.waitForKeyReading());
+  scout.send(kCtrlC);
+  EXPECT_EQ(scout.exitStatus(), 130) << scout.output();
+  EXPECT_TRUE(scout.inLineMode());
   EXPECT_EQ(filesIn(dir_.path()), (std::set<std::string>{"HEXSMALL.WAD"}));
 }
 

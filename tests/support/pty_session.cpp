@@ -19,7 +19,14 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-PtySession::PtySession(const std::string& program, const std::string& folder) {
+PtySession::PtySession(const std::string& program, const std::string& folder, const std::vector<std::string>& args,
+                       const std::string& term) {
+  // Made before the fork: the child only calls what is safe there.
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   struct winsize size {};
   size.ws_row = 24;
   size.ws_col = 80;
@@ -27,11 +34,11 @@ PtySession::PtySession(const std::string& program, const std::string& folder) {
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     // A terminal type every system knows, and no locale of the machine's.
-    ::setenv("TERM", "xterm", 1);
+    ::setenv("TERM", term.c_str(), 1);
     ::unsetenv("LC_ALL");
     ::setenv("LANG", "C.UTF-8", 1);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
-    ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -12,7 +13,9 @@ namespace testing_support {
 // runs it: its standard input and output are both the terminal.
 class PtySession {
  public:
-  PtySession(const std::string& program, const std::string& folder);
+  // `args` follow the program's name; `term` is the terminal type it is told.
+  PtySession(const std::string& program, const std::string& folder, const std::vector<std::string>& args = {},
+             const std::string& term = "xterm");
   // Kills the program when it is still running.
   ~PtySession();
   PtySession(const PtySession&) = delete;
