@@ -1,6 +1,8 @@
 #include "parallel/ordered_work.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <exception>
 
@@ -16,6 +18,19 @@ constexpr size_t kJobsAheadPerWorker = 4;
 }  // namespace
 
 OrderedWork::OrderedWork(size_t workers) {
+  // The workers never take Ctrl-C and the like: those go to the thread that
+  // writes, which holds them off while a write must be finished first. A
+  // worker taking one would end the program halfway through that write.
+  struct BlockedWhileStarting {
+    sigset_t previous;
+    BlockedWhileStarting() {
+      sigset_t stops;
+      sigemptyset(&stops);
+      for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stops, signal);
+      pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    }
+    ~BlockedWhileStarting() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  } blocked;
   threads_.reserve(workers);
   for (size_t lane = 0; lane < workers; ++lane) threads_.emplace_back([this, lane] { work(lane); });
 }
