@@ -25,6 +25,7 @@
 #include "parallel/recording_target.h"
 #include "pictures/picture_processes.h"
 #include "pictures/wad_pictures.h"
+#include "web/web_site.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
 #include "wadtools/wad_reader.h"
@@ -94,8 +95,10 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   census::ThingCensus things;
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
-  const bool balanced = command.balance || !command.requirements.empty();
-  const bool recorded = (!command.quiet && command.format != OutputFormat::text) || balanced;
+  const bool web = !command.web.empty();
+  // The site shows MAPINFO's titles and clusters, which the balance reads.
+  const bool balanced = command.balance || !command.requirements.empty() || web;
+  const bool recorded = (!command.quiet && command.format != OutputFormat::text) || balanced || web;
   census::CensusRecorder recorder;
   wadtools::WadReader reader;
   wadtools::WadContext context;
@@ -104,6 +107,15 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
 
   // The pictures are drawn in the census's own walk, from the same lumps.
   std::unique_ptr<pictures::PictureBook> book;
+  // The site's pages are made from the census's record and the book's pictures.
+  std::unique_ptr<web::WebSite> site;
+  auto writeIndex = [&] {
+    if (site) {
+      site->writeIndex();
+    } else if (book) {
+      book->writeIndex();
+    }
+  };
 
   // The balance walks after the census and reads what its recorder keeps.
   const balance::BalanceOutput balanceOutput =
@@ -132,7 +144,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (balanceRun && !inArchive) balanceRun->startFile(choice.path, choice.displayName);
     if (balanceRun) balanceRun->startWad();
     wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
-    if (book) book->finishWad();
+    const size_t drawn = book ? book->finishWad() : 0;
     if (reportFile) file.endGroup();
     const bool walked = outcome.result == wadtools::ExamResult::walked;
     if (walked && balanceRun) {
@@ -144,6 +156,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
     }
     if (balanceRun && !inArchive) finishFile();
+    // After the balance, whose figures the book's entries now hold.
+    if (walked && site) site->addWad(recorder.wad(), drawn, balanceRun->wadSections());
     return outcome;
   };
   // An archive's WADs are one FILE: their hubs and total come after the last.
@@ -164,8 +178,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (book) book->finishWad();
   };
 
-  // The text file is judged once the pictures folder is made, never one of its files.
-  if (reportFile && command.pictures.empty()) {
+  // The text file is judged once the pictures or site folder is made, never one of its files.
+  if (reportFile && command.pictures.empty() && !web) {
     if (std::optional<std::string> problem = textFileProblem(file, command)) {
       err << name << ": " << *problem << "\n";
       return 1;
@@ -174,7 +188,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     file.lockSections(true);
   }
   bool picturesLost = false;
-  if (!command.pictures.empty()) {
+  if (!command.pictures.empty() || web) {
     try {
       auto warn = [&](const std::string& line) {
         err << name << ": " << line << "\n" << std::flush;
@@ -184,10 +198,11 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
         if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
         return progress;
       };
-      book = std::make_unique<pictures::PictureBook>(command.pictures, command.pictureFormat, command.options, warn,
-                                                     busy);
+      book = std::make_unique<pictures::PictureBook>(web ? command.web : command.pictures, command.pictureFormat,
+                                                     command.options, warn, busy);
+      if (web) site = std::make_unique<web::WebSite>(*book, command.options);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
-      book->writeIndex();
+      writeIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";
       return 1;
@@ -279,7 +294,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     bool all = batch.run(command.inputs, examination, work.get());
     writer.release();
-    if (book) book->writeIndex();
+    writeIndex();
     const int status = runStatus(name, out, err, all && !picturesLost);
     // A rule not met matters only once every input was examined.
     return status == 0 && balanceRun && !balanceRun->allMet() ? 3 : status;
@@ -289,7 +304,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     int status = failedRunStatus(name, out, err, error);
     if (book) {
       try {
-        book->writeIndex();
+        writeIndex();
       } catch (const std::exception&) {
         // The line above already names what failed.
       }

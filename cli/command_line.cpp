@@ -31,7 +31,8 @@ const ProgramTexts& textsOf(Program program) {
       "and MAPINFO, and writes the census to standard output; -o appends the text\n"
       "report to a file, byte for byte as the console dialogue writes it, and\n"
       "--pictures draws every map and skill group, with an index.html, into a\n"
-      "folder. Files are examined in the order given; a missing or damaged one is\n"
+      "folder; --web writes a site of pages with the census and the pictures.\n"
+      "Files are examined in the order given; a missing or damaged one is\n"
       "named on standard error and the others go on. A PK3 or ZIP archive is\n"
       "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
       "MAPINFO texts.",
@@ -41,6 +42,7 @@ const ProgramTexts& textsOf(Program program) {
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
+      "  mapcensus -q --web site *.wad    (then open site/index.html)\n"
       "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
@@ -96,8 +98,8 @@ constexpr std::string_view kExitText =
     "the text file cannot be written; 2 a bad command line.";
 constexpr std::string_view kCensusExitText =
     "Exit status: 0 every file examined; 1 a file missing, damaged or unreadable, or\n"
-    "the text file or the pictures' folder cannot be written; 2 a bad command line;\n"
-    "3 every file examined and a --require rule not met.";
+    "the text file or the pictures' or the site's folder cannot be written;\n"
+    "2 a bad command line; 3 every file examined and a --require rule not met.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -183,7 +185,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, pictureFormat, jobs;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, web, pictureFormat, jobs;
   std::vector<std::string> requirements;
   bool quiet = false;
   bool pause = false;
@@ -237,8 +239,17 @@ void judgePictures(const Typed& typed, const CLI::App& app, CommandLine& command
   if (app.count("--picture-format") > 0) {
     std::optional<pictures::PictureFormat> format = pictureFormatOfName(typed.pictureFormat);
     if (!format) refuse("--picture-format", typed.pictureFormat, "svg or png");
-    if (app.count("--pictures") == 0) throw Refusal{"--picture-format: only with --pictures DIR (try --help)"};
+    if (app.count("--pictures") == 0 && app.count("--web") == 0) {
+      throw Refusal{"--picture-format: only with --pictures DIR or --web DIR (try --help)"};
+    }
     command.pictureFormat = *format;
+  }
+  if (app.count("--web") > 0) {
+    if (typed.web.empty()) refuse("--web", typed.web, "a folder's name, not empty");
+    if (app.count("--pictures") > 0) refuse("--web", typed.web, "a site without --pictures: it holds its own pictures");
+    if (typed.web == command.report) refuse("--web", typed.web, "a folder other than the report file");
+    command.web = typed.web;
+    return;
   }
   if (app.count("--pictures") == 0) return;
   if (typed.pictures.empty()) refuse("--pictures", typed.pictures, "a folder's name, not empty");
@@ -317,6 +328,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("-f,--format", typed.format, "Standard output: text, json (JSON Lines) or csv", "FORMAT");
     app.add_flag("-q,--quiet", typed.quiet, "Nothing on standard output");
     single("--pictures", typed.pictures, "Also a picture of every map and skill in DIR", "DIR");
+    single("--web", typed.web, "Also a web site of the census and its pictures in DIR", "DIR");
     single("--picture-format", typed.pictureFormat, "The pictures: svg or png (default svg)", "FORMAT");
     app.add_flag("--balance", typed.balance, "Balance figures per skill level, hub and FILE");
     app.add_option("--require", typed.requirements, "A rule FIELD OP NUMBER checked (exit 3 when not met)")

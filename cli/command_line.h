@@ -35,6 +35,8 @@ struct CommandLine {
   bool quiet = false;
   // --pictures: the folder of the map pictures; empty for none.
   std::string pictures;
+  // --web: the folder of the web site (pages, pictures, census.jsonl); empty for none.
+  std::string web;
   pictures::PictureFormat pictureFormat = pictures::PictureFormat::svg;
   viewer::ViewPace pace = viewer::ViewPace::fast;
   // --pause: MAPSCOUT pauses even when standard input is no terminal.

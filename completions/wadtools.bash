@@ -16,6 +16,7 @@ _wadtools_options=(
   "c|-f --format|text json csv"
   "c|-q --quiet|"
   "c|--pictures|@folder"
+  "c|--web|@folder"
   "c|--picture-format|svg png"
   "c|--balance|"
   "c|--require|monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:"

@@ -47,6 +47,7 @@ __wadtools_option $program cl o report 'append to this text file' @file
 __wadtools_option $program c f format 'what goes to standard output' 'text json csv'
 __wadtools_option $program c q quiet 'nothing on standard output' ''
 __wadtools_option $program c - pictures 'also a picture of every map in this folder' @folder
+__wadtools_option $program c - web 'also a web site of the census in this folder' @folder
 __wadtools_option $program c - picture-format "the pictures' format" 'svg png'
 __wadtools_option $program c - balance 'balance figures per skill level, hub and FILE' ''
 __wadtools_option $program c - require 'a rule FIELD OP NUMBER checked (exit 3 when not met)' 'monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:'

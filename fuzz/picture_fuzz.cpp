@@ -33,7 +33,7 @@ void draw(const pictures::MapGeometry& map, const census::ExaminationOptions& op
     for (const auto& symbol : canvas.symbols) requireFinite(symbol.at);
     uint32_t rows = 0;
     for (uint32_t n : drawn.rows) rows += n;
-    if (rows != canvas.symbols.size()) __builtin_trap();
+    if (rows != canvas.symbols.size() + drawn.notDrawn) __builtin_trap();
   }
 }
 

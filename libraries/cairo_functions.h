@@ -5,7 +5,6 @@
 // X11 and xcb) are mapped only when the first picture is drawn.
 // Included in place of the library's header, outside any namespace.
 
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include "libraries/lazy_function.h"
@@ -55,8 +54,7 @@ WADTOOLS_LAZY(cairo_surface_destroy)
 WADTOOLS_LAZY(cairo_surface_finish)
 WADTOOLS_LAZY(cairo_surface_flush)
 WADTOOLS_LAZY(cairo_surface_status)
-WADTOOLS_LAZY(cairo_svg_surface_create_for_stream)
-WADTOOLS_LAZY(cairo_svg_surface_set_document_unit)
+WADTOOLS_LAZY(cairo_text_extents)
 #undef WADTOOLS_LAZY
 
 }  // namespace pictures

@@ -6,21 +6,21 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "pictures/palette.h"
+#include "pictures/picture_texts.h"
 #include "pictures/png_encoding.h"
+#include "pictures/svg_canvas.h"
 
 namespace pictures {
 
 namespace {
 
-using census::CatalogueRow;
-
-constexpr double kSymbolRadius = 4.5;
-constexpr double kOutlineWidth = 0.7;
-constexpr double kLegendLeft = 900;
-constexpr double kLegendTop = 96;
-constexpr double kLegendStep = 24;
+// Shapes of one style go into one path, stroked or filled in batches of
+// this many: one path for a whole map grows without bound, and stroking it
+// grows faster than its size.
+constexpr size_t kBatch = 256;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
@@ -35,76 +35,26 @@ void check(cairo_status_t status) {
   if (status != CAIRO_STATUS_SUCCESS) throw std::runtime_error(std::string("drawing failed: ") + cairo_status_to_string(status));
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
 void setColour(cairo_t* cr, Colour colour) {
   cairo_set_source_rgb(cr, colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0);
 }
 
-void polygon(cairo_t* cr, Point at, std::initializer_list<Point> corners) {
-  bool first = true;
-  for (Point corner : corners) {
-    if (first) {
-      cairo_move_to(cr, at.x + corner.x, at.y + corner.y);
-      first = false;
-    } else {
-      cairo_line_to(cr, at.x + corner.x, at.y + corner.y);
-    }
+// Adds the kind's shape around `at` to the current path.
+void symbolPath(cairo_t* cr, Point at, ThingKind kind) {
+  const SymbolShape& shape = Palette::shapeOf(kind);
+  cairo_new_sub_path(cr);
+  if (shape.radius > 0) {
+    cairo_arc(cr, at.x, at.y, shape.radius, 0, 2 * M_PI);
+  } else {
+    for (Point corner : shape.corners) cairo_line_to(cr, at.x + corner.x, at.y + corner.y);
   }
   cairo_close_path(cr);
 }
 
-// Adds the row's shape to the current path: each row its own shape, so the
-// picture reads without colour too.
-void symbolPath(cairo_t* cr, Point at, CatalogueRow row) {
-  const double r = kSymbolRadius;
-  switch (row) {
-    case CatalogueRow::starts:
-      polygon(cr, at, {{0, -1.4 * r}, {1.25 * r, 0.9 * r}, {-1.25 * r, 0.9 * r}});
-      break;
-    case CatalogueRow::monsters:
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, at.x, at.y, r, 0, 2 * M_PI);
-      cairo_close_path(cr);
-      break;
-    case CatalogueRow::ammo:
-      cairo_rectangle(cr, at.x - 0.8 * r, at.y - 0.8 * r, 1.6 * r, 1.6 * r);
-      break;
-    case CatalogueRow::other:
-      polygon(cr, at, {{0, -1.2 * r}, {1.2 * r, 0}, {0, 1.2 * r}, {-1.2 * r, 0}});
-      break;
-    case CatalogueRow::items: {
-      const double a = 0.4 * r;
-      const double b = 1.2 * r;
-      polygon(cr, at,
-              {{-a, -b}, {a, -b}, {a, -a}, {b, -a}, {b, a}, {a, a}, {a, b}, {-a, b}, {-a, a}, {-b, a}, {-b, -a}, {-a, -a}});
-      break;
-    }
-    case CatalogueRow::keys:
-      polygon(cr, at, {{0, 1.6 * r}, {1.4 * r, -1.0 * r}, {-1.4 * r, -1.0 * r}});
-      break;
-  }
-}
-
 void selectFont(cairo_t* cr, TextRole role) {
-  bool bold = role == TextRole::title || role == TextRole::keyLetter;
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  switch (role) {
-    case TextRole::title:
-      cairo_set_font_size(cr, 20);
-      break;
-    case TextRole::keyLetter:
-      cairo_set_font_size(cr, 14);
-      break;
-    case TextRole::subtitle:
-    case TextRole::note:
-      cairo_set_font_size(cr, 13.5);
-      break;
-  }
+                         isBold(role) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, fontSize(role));
 }
 
 // Shapes of one style are gathered into one path and drawn at once: a map
@@ -127,15 +77,18 @@ class CairoCanvas : public Canvas {
     }
     cairo_move_to(cr_, from.x, from.y);
     cairo_line_to(cr_, to.x, to.y);
+    if (++shapes_ == kBatch) flush();
   }
 
-  void symbol(Point at, CatalogueRow row) override {
-    if (pending_ != Pending::symbols || row != row_) {
+  void symbol(Point at, const ThingSymbol& symbol) override {
+    if (pending_ != Pending::symbols || !(symbol.kind == symbol_.kind && symbol.key == symbol_.key)) {
       flush();
       pending_ = Pending::symbols;
-      row_ = row;
+      symbol_ = symbol;
     }
-    symbolPath(cr_, at, row);
+    symbolPath(cr_, at, symbol.kind);
+    if (symbol.mark != '\0') marks_.push_back({at, symbol.mark});
+    if (++shapes_ == kBatch) flush();
   }
 
   void text(Point at, std::string_view text, TextRole role, Colour colour) override {
@@ -145,25 +98,6 @@ class CairoCanvas : public Canvas {
     cairo_move_to(cr_, at.x, at.y);
     cairo_show_text(cr_, std::string(text).c_str());
     cairo_new_path(cr_);
-  }
-
-  void legend(std::span<const LegendEntry> entries) override {
-    flush();
-    double y = kLegendTop;
-    bool lines = false;
-    for (const LegendEntry& entry : entries) {
-      if (!entry.row && !lines) {
-        lines = true;
-        y += kLegendStep / 2;
-      }
-      if (entry.row) {
-        symbol({kLegendLeft + 11, y - 5}, *entry.row);
-      } else {
-        line({kLegendLeft, y - 5}, {kLegendLeft + 22, y - 5}, entry.line);
-      }
-      text({kLegendLeft + 32, y}, entry.label, TextRole::note, Palette::ink);
-      y += kLegendStep;
-    }
   }
 
   void flush() {
@@ -179,39 +113,53 @@ class CairoCanvas : public Canvas {
         cairo_set_dash(cr_, nullptr, 0, 0);
         break;
       }
-      case Pending::symbols:
-        setColour(cr_, Palette::rowColour(row_));
+      case Pending::symbols: {
+        const SymbolLook look = Palette::lookOf(symbol_);
+        setColour(cr_, look.fill);
         cairo_fill_preserve(cr_);
-        setColour(cr_, Palette::ink);
-        cairo_set_line_width(cr_, kOutlineWidth);
+        setColour(cr_, look.outline);
+        cairo_set_line_width(cr_, look.outlineWidth);
         cairo_stroke(cr_);
+        drawMarks(look.mark);
         break;
+      }
     }
     pending_ = Pending::none;
+    shapes_ = 0;
   }
 
  private:
   enum class Pending { none, lines, symbols };
 
+  struct Mark {
+    Point at;
+    char mark;
+  };
+
+  // The characters inside the symbols just filled, centred on them.
+  void drawMarks(Colour colour) {
+    if (marks_.empty()) return;
+    selectFont(cr_, TextRole::mark);
+    setColour(cr_, colour);
+    for (const Mark& mark : marks_) {
+      const char text[2] = {mark.mark, '\0'};
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr_, text, &extents);
+      cairo_move_to(cr_, mark.at.x - extents.x_bearing - extents.width / 2,
+                    mark.at.y - extents.y_bearing - extents.height / 2);
+      cairo_show_text(cr_, text);
+    }
+    cairo_new_path(cr_);
+    marks_.clear();
+  }
+
   cairo_t* cr_;
   Pending pending_ = Pending::none;
   LineStyle lineStyle_;
-  CatalogueRow row_ = CatalogueRow::starts;
+  ThingSymbol symbol_;
+  std::vector<Mark> marks_;
+  size_t shapes_ = 0;
 };
-
-// Cairo names the drawing's group after a count of the surfaces the process
-// has made ("surface46"): the same map would give other bytes after other
-// pictures, or when pictures are drawn on several threads. Every picture's
-// group gets the first picture's name.
-void numberSurfaceAlike(std::string& svg) {
-  constexpr std::string_view kGroup = "<g id=\"surface";
-  const size_t start = svg.find(kGroup);
-  if (start == std::string::npos) return;
-  const size_t digits = start + kGroup.size();
-  size_t end = digits;
-  while (end < svg.size() && svg[end] >= '0' && svg[end] <= '9') ++end;
-  if (end < svg.size() && svg[end] == '"') svg.replace(digits, end - digits, "1");
-}
 
 }  // namespace
 
@@ -219,14 +167,11 @@ std::string_view extensionOf(PictureFormat format) { return format == PictureFor
 
 std::string renderPicture(PictureFormat format, double width, double height,
                           const std::function<void(Canvas&)>& draw) {
+  if (format == PictureFormat::svg) return renderSvg(width, height, draw);
   std::string bytes;
-  SurfacePtr surface(format == PictureFormat::svg
-                         ? cairo_svg_surface_create_for_stream(appendBytes, &bytes, width, height)
-                         : cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width)),
-                                                      static_cast<int>(std::lround(height))));
+  SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::lround(width)),
+                                                static_cast<int>(std::lround(height))));
   check(cairo_surface_status(surface.get()));
-  // Pixels, not points: the picture is as large in a browser as in its PNG.
-  if (format == PictureFormat::svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PX);
   {
     ContextPtr context(cairo_create(surface.get()));
     cairo_t* cr = context.get();
@@ -237,20 +182,20 @@ std::string renderPicture(PictureFormat format, double width, double height,
     canvas.flush();
     check(cairo_status(cr));
   }
-  if (format == PictureFormat::png) {
-    cairo_surface_flush(surface.get());
-    bytes = encodePng(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
-                      cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get()));
-  }
+  cairo_surface_flush(surface.get());
+  bytes = encodePng(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_width(surface.get()),
+                    cairo_image_surface_get_height(surface.get()), cairo_image_surface_get_stride(surface.get()));
   cairo_surface_finish(surface.get());
   check(cairo_surface_status(surface.get()));
-  if (format == PictureFormat::svg) numberSurfaceAlike(bytes);
   return bytes;
 }
 
 void requireDrawing(PictureFormat format) {
-  libraries::cairoLibrary();
-  if (format == PictureFormat::png) libraries::zlibLibrary();
+  // The SVG writer is the program's own: only PNG needs cairo and zlib.
+  if (format == PictureFormat::png) {
+    libraries::cairoLibrary();
+    libraries::zlibLibrary();
+  }
 }
 
 }  // namespace pictures

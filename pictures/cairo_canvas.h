@@ -13,9 +13,9 @@ enum class PictureFormat { svg, png };
 // ".svg" or ".png".
 std::string_view extensionOf(PictureFormat format);
 
-// The bytes of a picture file of the given size in pixels, drawn by `draw`
-// through cairo: one drawing code for both formats. Throws
-// std::runtime_error when cairo fails.
+// The bytes of a picture file of the given size in pixels, drawn by `draw`:
+// PNG through cairo, SVG through the project's SVG writer, one drawing code
+// for both formats. Throws std::runtime_error when cairo fails.
 std::string renderPicture(PictureFormat format, double width, double height,
                           const std::function<void(Canvas&)>& draw);
 

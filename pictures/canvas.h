@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "census/thing_catalogue.h"
+#include "pictures/thing_kinds.h"
 
 namespace pictures {
 
@@ -24,7 +24,8 @@ struct Colour {
 };
 
 // What a line is to the census, which decides how it is drawn.
-enum class LineRole { oneSided, twoSided, exit, end, teleporter, crusher, lockedDoor };
+// The last two are no lines of the map: the grid under it and the scale bar.
+enum class LineRole { oneSided, twoSided, exit, end, teleporter, crusher, lockedDoor, grid, scale };
 
 struct LineStyle {
   LineRole role = LineRole::oneSided;
@@ -35,11 +36,24 @@ struct LineStyle {
   bool operator==(const LineStyle&) const = default;
 };
 
-enum class TextRole { title, subtitle, keyLetter, note };
+// `label` is a monster's heading beside its symbol; `mark` the number or
+// letter inside a start's or a key's symbol; `scale` the scale bar's length.
+enum class TextRole { title, subtitle, keyLetter, note, label, mark, scale };
 
-// One line of the legend: a thing symbol or a line sample, and its words.
+// A thing's symbol: its kind's shape, and for a start its number, for a key
+// its letter in the key's colour.
+struct ThingSymbol {
+  ThingKind kind = ThingKind::monster;
+  int key = 0;       // 1 … 11 for a key
+  char mark = '\0';  // the start's number or "D", the key's letter
+  bool operator==(const ThingSymbol&) const = default;
+};
+
+// One line of the legend: a thing symbol, a line sample or words alone.
 struct LegendEntry {
-  std::optional<census::CatalogueRow> row;  // else the line sample `line`
+  enum class Swatch { symbol, line, none };
+  Swatch swatch = Swatch::none;
+  ThingSymbol symbol;
   LineStyle line;
   std::string label;
 };
@@ -50,12 +64,13 @@ class Canvas {
  public:
   virtual ~Canvas() = default;
   virtual void line(Point from, Point to, const LineStyle& style) = 0;
-  // The symbol of a thing of the catalogue row, centred on `at`.
-  virtual void symbol(Point at, census::CatalogueRow row) = 0;
+  // The symbol centred on `at`, its mark included.
+  virtual void symbol(Point at, const ThingSymbol& symbol) = 0;
   // Printable ASCII; `at` is the left end of the text's base line.
   virtual void text(Point at, std::string_view text, TextRole role, Colour colour) = 0;
-  // The legend, laid out by the canvas in its own column.
-  virtual void legend(std::span<const LegendEntry> entries) = 0;
+  // The legend in its column right of the map, drawn with the calls above
+  // so that its swatches are the shapes of the map.
+  virtual void legend(std::span<const LegendEntry> entries);
 };
 
 }  // namespace pictures

@@ -1,5 +1,7 @@
 #include "pictures/map_geometry.h"
 
+#include <algorithm>
+
 #include "census/special_kinds.h"
 
 namespace pictures {
@@ -16,11 +18,17 @@ uint32_t sideIndex(const uint8_t* p) {
   return side == kBinaryNoSide ? kNoIndex : side;
 }
 
-// Calls `read` for every whole record and notes the bytes left over.
+constexpr const char* kCutLumps[] = {"VERTEXES", "LINEDEFS", "SIDEDEFS", "SECTORS", "THINGS"};
+constexpr size_t kBounds[] = {kMostVertexes, kMostLines, kMostSides, kMostSectors, kMostThings};
+
+// Calls `read` for every whole record up to the bound of lump `which` and
+// notes the bytes left over.
 template <typename Read>
-void forWholeRecords(MapGeometry& map, std::span<const uint8_t> lump, size_t recordSize, const char* lumpName,
-                     Read&& read) {
+void forWholeRecords(MapGeometry& map, std::span<const uint8_t> lump, size_t recordSize, size_t which, Read&& read) {
+  const char* lumpName = kCutLumps[which];
   size_t whole = lump.size() / recordSize;
+  map.cut[which] = whole > kBounds[which] ? whole - kBounds[which] : 0;
+  whole -= map.cut[which];
   for (size_t i = 0; i < whole; ++i) read(lump.data() + i * recordSize);
   if (size_t rest = lump.size() % recordSize) {
     map.notes.push_back(std::string(lumpName) + ": " + std::to_string(rest) +
@@ -36,8 +44,8 @@ std::string counted(size_t n, const std::string& thing) { return std::to_string(
 void readVertexes(MapGeometry& map, std::span<const uint8_t> lump) {
   map.hasVertexes = true;
   map.vertexes.clear();
-  map.vertexes.reserve(lump.size() / 4);
-  forWholeRecords(map, lump, 4, "VERTEXES", [&](const uint8_t* p) {
+  map.vertexes.reserve(std::min(lump.size() / 4, kMostVertexes));
+  forWholeRecords(map, lump, 4, 0, [&](const uint8_t* p) {
     map.vertexes.push_back(MapVertex{double(signed16(p)), double(signed16(p + 2))});
   });
 }
@@ -45,8 +53,8 @@ void readVertexes(MapGeometry& map, std::span<const uint8_t> lump) {
 void readLinedefs(MapGeometry& map, std::span<const uint8_t> lump) {
   map.hasLines = true;
   map.lines.clear();
-  map.lines.reserve(lump.size() / 16);
-  forWholeRecords(map, lump, 16, "LINEDEFS", [&](const uint8_t* p) {
+  map.lines.reserve(std::min(lump.size() / 16, kMostLines));
+  forWholeRecords(map, lump, 16, 1, [&](const uint8_t* p) {
     MapLine line;
     line.v1 = le16(p);
     line.v2 = le16(p + 2);
@@ -62,27 +70,32 @@ void readLinedefs(MapGeometry& map, std::span<const uint8_t> lump) {
 void readSidedefs(MapGeometry& map, std::span<const uint8_t> lump) {
   map.hasSides = true;
   map.sides.clear();
-  map.sides.reserve(lump.size() / 30);
-  forWholeRecords(map, lump, 30, "SIDEDEFS", [&](const uint8_t* p) { map.sides.push_back(MapSide{le16(p + 28)}); });
+  map.sides.reserve(std::min(lump.size() / 30, kMostSides));
+  forWholeRecords(map, lump, 30, 2, [&](const uint8_t* p) { map.sides.push_back(MapSide{le16(p + 28)}); });
 }
 
 void readSectors(MapGeometry& map, std::span<const uint8_t> lump) {
   map.hasSectors = true;
   map.sectors.clear();
-  map.sectors.reserve(lump.size() / 26);
-  forWholeRecords(map, lump, 26, "SECTORS", [&](const uint8_t* p) { map.sectors.push_back(MapSector{le16(p + 22)}); });
+  map.sectors.reserve(std::min(lump.size() / 26, kMostSectors));
+  forWholeRecords(map, lump, 26, 3, [&](const uint8_t* p) { map.sectors.push_back(MapSector{le16(p + 22)}); });
 }
 
 void readThings(MapGeometry& map, std::span<const uint8_t> lump) {
   map.hasThings = true;
   map.things.clear();
-  map.things.reserve(lump.size() / 20);
-  forWholeRecords(map, lump, 20, "THINGS", [&](const uint8_t* p) {
+  map.things.reserve(std::min(lump.size() / 20, kMostThings));
+  forWholeRecords(map, lump, 20, 4, [&](const uint8_t* p) {
     map.things.push_back(MapThing{double(signed16(p + 2)), double(signed16(p + 4)), le16(p + 10), le16(p + 12)});
   });
 }
 
 void noteMissingParts(MapGeometry& map) {
+  for (size_t which = 0; which < map.cut.size(); ++which) {
+    if (map.cut[which] == 0) continue;
+    map.notes.push_back(std::string(kCutLumps[which]) + ": only the first " + std::to_string(kBounds[which]) +
+                        " records drawn, " + std::to_string(map.cut[which]) + " past them left out");
+  }
   if (!map.hasThings) map.notes.push_back("No THINGS lump: no things drawn");
   if (!map.hasLines) map.notes.push_back("No LINEDEFS lump: no lines drawn");
   if (!map.hasVertexes && !map.lines.empty()) map.notes.push_back("No VERTEXES lump: no lines drawn");

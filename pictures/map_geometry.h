@@ -14,6 +14,16 @@ namespace pictures {
 // holding only what the pictures draw.
 inline constexpr uint32_t kNoIndex = 0xFFFFFFFF;
 
+// The most records of each kind a picture holds, so that a picture of any
+// map stays within a few tens of MiB: past them the map is drawn as far as
+// the bound, with a note.
+// Three times the most a binary map's 16-bit indices can name.
+inline constexpr size_t kMostVertexes = 200000;
+inline constexpr size_t kMostLines = 200000;
+inline constexpr size_t kMostSides = 400000;
+inline constexpr size_t kMostSectors = 200000;
+inline constexpr size_t kMostThings = 200000;
+
 struct MapVertex {
   double x = 0;
   double y = 0;
@@ -56,6 +66,8 @@ struct MapGeometry {
   bool hasSides = false;
   bool hasSectors = false;
   bool hasThings = false;
+  // Records past the bounds above, by the lump that held them.
+  std::array<size_t, 5> cut{};  // vertexes, lines, sides, sectors, things
   // What was damaged or missing in the map's lumps, shown in its pictures.
   std::vector<std::string> notes;
 };
@@ -68,7 +80,8 @@ void readSidedefs(MapGeometry& map, std::span<const uint8_t> lump);
 void readSectors(MapGeometry& map, std::span<const uint8_t> lump);
 void readThings(MapGeometry& map, std::span<const uint8_t> lump);
 
-// The notes for lumps the map lacks and for indices that name nothing;
+// The notes for lumps the map lacks, for records past the bounds and for
+// indices that name nothing;
 // called once all of a map's lumps are read.
 void noteMissingParts(MapGeometry& map);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "census/line_census.h"
@@ -22,6 +25,8 @@ constexpr double kMapTop = 78;
 constexpr double kMapRight = 876;
 constexpr double kMapBottom = 884;
 constexpr double kMargin = 16;
+constexpr double kLegendLeft = 900;
+constexpr double kLegendTop = 96;
 // A map smaller than this (a point, a single line) is shown at this size.
 constexpr double kSmallestSpan = 128;
 constexpr size_t kMostNotes = 6;
@@ -30,9 +35,6 @@ constexpr size_t kMostNotes = 6;
 constexpr std::array<LineRole, 7> kLineOrder = {LineRole::twoSided,   LineRole::oneSided, LineRole::crusher,
                                                 LineRole::teleporter, LineRole::end,      LineRole::exit,
                                                 LineRole::lockedDoor};
-// Symbols are drawn with the rarest and most sought on top.
-constexpr std::array<CatalogueRow, 6> kRowOrder = {CatalogueRow::other,    CatalogueRow::ammo, CatalogueRow::items,
-                                                   CatalogueRow::monsters, CatalogueRow::keys, CatalogueRow::starts};
 
 // Map units to picture pixels: the bounds fitted to the map's part, y flipped.
 struct MapFrame {
@@ -127,20 +129,164 @@ LineRole roleOf(const MapLine& line, int& key) {
   return isTwoSided(line) ? LineRole::twoSided : LineRole::oneSided;
 }
 
-void drawLines(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, DrawnCounts& drawn) {
-  std::array<std::vector<size_t>, 7> byRole;
+// A box on the picture in pixels.
+struct Box {
+  double left = 0, top = 0, right = 0, bottom = 0;
+
+  // Grown by a fifth of its size, half on each side: what must stay clear.
+  Box withMargin() const {
+    const double dx = (right - left) * 0.1;
+    const double dy = (bottom - top) * 0.1;
+    return {left - dx, top - dy, right + dx, bottom + dy};
+  }
+};
+
+// How many symbols and labels cover each cell of a coarse grid over the
+// picture: a box is tested against the cells it touches, so labelling is
+// linear in the things however close they lie. Cells are rounded outwards,
+// which errs on leaving a label out.
+class Occupancy {
+ public:
+  void add(const Box& box) {
+    // Made at the first box: most pictures of small maps, and most fuzzed ones, have none.
+    if (!counts_) counts_.reset(new uint16_t[kColumns * kRows]());
+    forCells(box, [&](size_t cell) {
+      if (counts_[cell] < 0xFFFF) ++counts_[cell];
+    });
+  }
+  // Whether anything but `own` (a box added before, or nothing) lies in `box`.
+  bool taken(const Box& box, const Box* own) const {
+    if (!counts_) return false;
+    int ownLeft = 1, ownTop = 1, ownRight = 0, ownBottom = 0;
+    if (own != nullptr) cellRange(*own, ownLeft, ownTop, ownRight, ownBottom);
+    int left, top, right, bottom;
+    cellRange(box, left, top, right, bottom);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        int count = counts_[static_cast<size_t>(y) * kColumns + static_cast<size_t>(x)];
+        if (x >= ownLeft && x <= ownRight && y >= ownTop && y <= ownBottom) --count;
+        if (count > 0) return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr double kCell = 4;
+  static constexpr size_t kColumns = static_cast<size_t>(kPictureWidth / kCell) + 1;
+  static constexpr size_t kRows = static_cast<size_t>(kPictureHeight / kCell) + 1;
+
+  static int cellOf(double v, size_t count) {
+    return static_cast<int>(std::clamp(std::floor(v / kCell), 0.0, static_cast<double>(count - 1)));
+  }
+  static void cellRange(const Box& box, int& left, int& top, int& right, int& bottom) {
+    left = cellOf(box.left, kColumns);
+    right = cellOf(box.right, kColumns);
+    top = cellOf(box.top, kRows);
+    bottom = cellOf(box.bottom, kRows);
+  }
+  template <typename F>
+  void forCells(const Box& box, F&& f) {
+    int left, top, right, bottom;
+    cellRange(box, left, top, right, bottom);
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) f(static_cast<size_t>(y) * kColumns + static_cast<size_t>(x));
+    }
+  }
+
+  std::unique_ptr<uint16_t[]> counts_;
+};
+
+Box symbolBox(Point at, ThingKind kind) {
+  const double half = Palette::shapeOf(kind).half;
+  return {at.x - half, at.y - half, at.x + half, at.y + half};
+}
+
+// The box of a text whose base line begins at `at`.
+Box textBox(Point at, std::string_view text, TextRole role) {
+  const double size = fontSize(role);
+  return {at.x, at.y - 0.8 * size, at.x + textWidth(text, role), at.y + 0.25 * size};
+}
+
+// A label waiting for its place: drawn only where it and, for a monster,
+// its symbol stand clear of every other symbol and label.
+struct Label {
+  Point at;
+  std::string text;
+  TextRole role;
+  Colour colour;
+  std::optional<Box> symbol;
+};
+
+void placeLabels(Canvas& canvas, Occupancy& occupancy, const std::vector<Label>& labels, DrawnCounts& drawn) {
+  for (const Label& label : labels) {
+    const Box box = textBox(label.at, label.text, label.role);
+    // The label's own symbol shares its cells, not its place.
+    const Box* own = label.symbol ? &*label.symbol : nullptr;
+    bool clear = !occupancy.taken(box.withMargin(), own);
+    if (clear && label.symbol) clear = !occupancy.taken(label.symbol->withMargin(), &*label.symbol);
+    if (!clear) {
+      ++drawn.labelsLeftOut;
+      continue;
+    }
+    occupancy.add(box);
+    canvas.text(label.at, label.text, label.role, label.colour);
+    ++drawn.labels;
+  }
+}
+
+// The grid's step in map units: 128, doubled until the lines lie apart.
+double gridStep(const MapFrame& frame) {
+  double step = 128;
+  while (step * frame.scale < 6) step *= 2;
+  return step;
+}
+
+void drawGrid(Canvas& canvas, const MapFrame& frame, double step) {
+  const LineStyle style = Palette::lineStyle(LineRole::grid, 0, false);
+  const double unitsLeft = frame.minX + (kMapLeft - frame.left) / frame.scale;
+  const double unitsRight = frame.minX + (kMapRight - frame.left) / frame.scale;
+  const double unitsTop = frame.maxY - (kMapTop - frame.top) / frame.scale;
+  const double unitsBottom = frame.maxY - (kMapBottom - frame.top) / frame.scale;
+  for (double x = std::ceil(unitsLeft / step) * step; x <= unitsRight; x += step) {
+    const double px = frame.place(x, 0).x;
+    canvas.line({px, kMapTop}, {px, kMapBottom}, style);
+  }
+  for (double y = std::ceil(unitsBottom / step) * step; y <= unitsTop; y += step) {
+    const double py = frame.place(0, y).y;
+    canvas.line({kMapLeft, py}, {kMapRight, py}, style);
+  }
+}
+
+// A bar of a round length in map units, at most 160 pixels long.
+void drawScale(Canvas& canvas, const MapFrame& frame) {
+  double length = 1;
+  for (double base = 1; base * frame.scale <= 160 && base < 1e9; base *= 10) {
+    for (double factor : {1.0, 2.0, 5.0}) {
+      if (base * factor * frame.scale <= 160) length = base * factor;
+    }
+  }
+  const LineStyle style = Palette::lineStyle(LineRole::scale, 0, false);
+  const double left = kLegendLeft;
+  const double right = left + length * frame.scale;
+  const double y = kMapBottom - 4;
+  canvas.line({left, y}, {right, y}, style);
+  canvas.line({left, y - 5}, {left, y + 1}, style);
+  canvas.line({right, y - 5}, {right, y + 1}, style);
+  canvas.text({left, y - 9}, std::to_string(static_cast<int64_t>(length)) + " map units", TextRole::scale,
+              Palette::ink);
+}
+
+void drawLines(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, DrawnCounts& drawn,
+               std::vector<Label>& letters) {
+  std::array<std::vector<uint32_t>, 7> byRole;
   for (size_t i = 0; i < map.lines.size(); ++i) {
     int key = 0;
-    byRole[static_cast<size_t>(roleOf(map.lines[i], key))].push_back(i);
+    byRole[static_cast<size_t>(roleOf(map.lines[i], key))].push_back(static_cast<uint32_t>(i));
   }
-  struct Letter {
-    Point at;
-    int key;
-  };
-  std::vector<Letter> letters;
   MapVertex a, b;
   for (LineRole role : kLineOrder) {
-    for (size_t i : byRole[static_cast<size_t>(role)]) {
+    for (uint32_t i : byRole[static_cast<size_t>(role)]) {
       const MapLine& line = map.lines[i];
       if (!lineEnds(map, line, a, b)) continue;
       LineStyle style = styleOf(map, line);
@@ -158,57 +304,137 @@ void drawLines(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, Dr
           middle.x += -dy / length * 10;
           middle.y += dx / length * 10;
         }
-        letters.push_back({{middle.x - 4, middle.y + 5}, style.key});
+        letters.push_back({{middle.x - 4, middle.y + 5}, std::string(census::keyText(style.key).substr(1)), TextRole::keyLetter,
+                           Palette::keyColour(style.key), std::nullopt});
       }
     }
   }
-  for (const Letter& letter : letters) {
-    canvas.text(letter.at, census::keyText(letter.key).substr(1), TextRole::keyLetter,
-                Palette::keyColour(letter.key));
-  }
 }
 
+ThingSymbol symbolOf(const census::CatalogueSlot& slot) {
+  ThingSymbol symbol{kindOf(slot), 0, '\0'};
+  if (symbol.kind == ThingKind::start) symbol.mark = slot.heading.size() == 1 ? slot.heading[0] : 'D';
+  if (symbol.kind == ThingKind::key) {
+    symbol.key = slot.position;
+    symbol.mark = slot.heading[0];
+  }
+  return symbol;
+}
+
+// Which kinds keep their symbols first when a map has more things than a
+// picture draws, and the order they are drawn in: the common ones below.
+constexpr std::array<ThingKind, 8> kKeptFirst = {ThingKind::start,  ThingKind::key,    ThingKind::artifact,
+                                                 ThingKind::armor,  ThingKind::health, ThingKind::weapon,
+                                                 ThingKind::mana,   ThingKind::monster};
+constexpr std::array<ThingKind, 8> kDrawOrder = {ThingKind::monster, ThingKind::mana,  ThingKind::weapon,
+                                                 ThingKind::health,  ThingKind::armor, ThingKind::artifact,
+                                                 ThingKind::key,     ThingKind::start};
+
+struct Placed {
+  Point at;
+  const census::CatalogueSlot* slot;
+};
+
 void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, const census::ThingSelection& selection,
-                int group, DrawnCounts& drawn) {
-  std::array<std::vector<Point>, 6> byRow;
+                int group, DrawnCounts& drawn, Occupancy& occupancy, std::vector<Label>& labels,
+                std::array<bool, 12>& keys) {
+  std::array<std::vector<Placed>, 8> byKind;
   for (const MapThing& thing : map.things) {
     if (const census::CatalogueSlot* slot = countedSlot(thing, selection, group)) {
-      byRow[static_cast<size_t>(slot->row)].push_back(frame.place(thing.x, thing.y));
-      if (census::isDeathmatchStart(*slot)) ++drawn.deathmatchStarts;
+      ++drawn.rows[static_cast<size_t>(slot->row)];
+      byKind[static_cast<size_t>(kindOf(*slot))].push_back({frame.place(thing.x, thing.y), slot});
     }
   }
-  for (CatalogueRow row : kRowOrder) {
-    for (Point at : byRow[static_cast<size_t>(row)]) canvas.symbol(at, row);
-    drawn.rows[static_cast<size_t>(row)] = static_cast<uint32_t>(byRow[static_cast<size_t>(row)].size());
+  size_t room = kMostSymbols;
+  for (ThingKind kind : kKeptFirst) {
+    std::vector<Placed>& placed = byKind[static_cast<size_t>(kind)];
+    if (placed.size() > room) {
+      drawn.notDrawn += static_cast<uint32_t>(placed.size() - room);
+      placed.resize(room);
+    }
+    room -= placed.size();
+    drawn.kinds[static_cast<size_t>(kind)] = static_cast<uint32_t>(placed.size());
+  }
+  for (const std::vector<Placed>& placed : byKind) {
+    for (const Placed& p : placed) occupancy.add(symbolBox(p.at, kindOf(*p.slot)));
+  }
+  for (ThingKind kind : kDrawOrder) {
+    for (const Placed& p : byKind[static_cast<size_t>(kind)]) {
+      const ThingSymbol symbol = symbolOf(*p.slot);
+      canvas.symbol(p.at, symbol);
+      if (census::isDeathmatchStart(*p.slot)) ++drawn.deathmatchStarts;
+      if (kind == ThingKind::key) keys[static_cast<size_t>(symbol.key)] = true;
+      if (kind == ThingKind::monster) {
+        const Box box = symbolBox(p.at, kind);
+        const double size = fontSize(TextRole::label);
+        labels.push_back({{box.right + 3, p.at.y + 0.35 * size}, std::string(p.slot->heading), TextRole::label,
+                          Palette::ink, box});
+      }
+    }
   }
 }
 
 std::string counted(std::string label, uint32_t count) { return label + " " + std::to_string(count); }
 
-void drawLegend(Canvas& canvas, const DrawnCounts& drawn) {
+void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn, const std::array<bool, 12>& keys,
+                double gridStepUnits) {
   std::vector<LegendEntry> entries;
-  for (CatalogueRow row : census::kCatalogueRows) {
-    if (row == CatalogueRow::starts) {
+  auto symbolEntry = [&](ThingSymbol symbol, std::string label) {
+    entries.push_back({LegendEntry::Swatch::symbol, symbol, {}, std::move(label)});
+  };
+  auto lineEntry = [&](LineRole role, int key, bool dashed, std::string label) {
+    entries.push_back({LegendEntry::Swatch::line, {}, Palette::lineStyle(role, key, dashed), std::move(label)});
+  };
+  auto wordsEntry = [&](std::string label) { entries.push_back({LegendEntry::Swatch::none, {}, {}, std::move(label)}); };
+  for (ThingKind kind : kThingKinds) {
+    if (kind == ThingKind::start) {
       // Told apart as the census counts them: a game is played with one kind or the other.
-      const uint32_t coop = drawn.row(row) - drawn.deathmatchStarts;
-      entries.push_back({row, {}, "Starts: " + std::to_string(coop) + " coop, " +
-                                      std::to_string(drawn.deathmatchStarts) + " deathmatch"});
+      const uint32_t starts = drawn.kind(kind);
+      symbolEntry({kind, 0, '1'}, "Starts: " + std::to_string(starts - drawn.deathmatchStarts) + " coop, " +
+                                      std::to_string(drawn.deathmatchStarts) + " deathmatch");
       continue;
     }
-    entries.push_back({row, {}, counted(std::string(rowName(row)), drawn.row(row))});
+    if (kind != ThingKind::key) {
+      symbolEntry({kind, 0, '\0'}, counted(std::string(kindName(kind)), drawn.kind(kind)));
+      continue;
+    }
+    bool any = false;
+    for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(CatalogueRow::keys)) {
+      if (!keys[static_cast<size_t>(slot.position)]) continue;
+      any = true;
+      symbolEntry(symbolOf(slot), "Key " + std::string(slot.heading));
+    }
+    if (!any) wordsEntry("Keys 0");
   }
-  auto lineEntry = [&](LineRole role, int key, bool dashed, std::string label) {
-    entries.push_back({std::nullopt, Palette::lineStyle(role, key, dashed), std::move(label)});
-  };
+  if (drawn.deathmatchStarts > 0) symbolEntry({ThingKind::start, 0, 'D'}, "Deathmatch start");
   lineEntry(LineRole::oneSided, 0, false, "Wall (one-sided)");
   lineEntry(LineRole::twoSided, 0, false, "Two-sided line");
   lineEntry(LineRole::exit, 0, false,
             counted("Exits and ends", drawn.lineCount(LineRole::exit) + drawn.lineCount(LineRole::end)));
   lineEntry(LineRole::teleporter, 0, false, counted("Teleporters", drawn.lineCount(LineRole::teleporter)));
   lineEntry(LineRole::crusher, 0, false, counted("Crushers", drawn.lineCount(LineRole::crusher)));
-  lineEntry(LineRole::lockedDoor, 1, false,
-            counted("Locked doors (key letter)", drawn.lineCount(LineRole::lockedDoor)));
+  // One swatch per key that locks a door, in the key's colour as drawn.
+  std::array<uint32_t, 12> doors{};
+  for (const MapLine& line : map.lines) {
+    int key = 0;
+    if (roleOf(line, key) == LineRole::lockedDoor && key > 0 && key < 12) ++doors[static_cast<size_t>(key)];
+  }
+  bool anyDoor = false;
+  for (int key = 1; key < 12; ++key) {
+    if (doors[static_cast<size_t>(key)] == 0) continue;
+    anyDoor = true;
+    lineEntry(LineRole::lockedDoor, key, false,
+              counted("Locked door" + std::string(census::keyText(key)), doors[static_cast<size_t>(key)]));
+  }
+  if (!anyDoor) wordsEntry("Locked doors 0");
   lineEntry(LineRole::oneSided, 0, true, "Beside a moving floor");
+  lineEntry(LineRole::grid, 0, false, "Grid " + std::to_string(static_cast<int64_t>(gridStepUnits)) + " map units");
+  if (drawn.notDrawn > 0) {
+    wordsEntry(std::to_string(drawn.notDrawn) + (drawn.notDrawn == 1 ? " thing" : " things") + " not drawn");
+  }
+  if (drawn.labelsLeftOut > 0) {
+    wordsEntry(std::to_string(drawn.labelsLeftOut) + (drawn.labelsLeftOut == 1 ? " label" : " labels") + " left out");
+  }
   canvas.legend(entries);
 }
 
@@ -240,14 +466,45 @@ LineStyle styleOf(const MapGeometry& map, const MapLine& line) {
   return Palette::lineStyle(role, key, bordersMover(map, line));
 }
 
+void layOutLegend(Canvas& canvas, std::span<const LegendEntry> entries) {
+  // Closer together when there are many, so that all stay above the scale bar.
+  const double bottom = kMapBottom - 40;
+  const double step = std::min(22.0, (bottom - kLegendTop) / std::max<double>(1, static_cast<double>(entries.size())));
+  double y = kLegendTop;
+  for (const LegendEntry& entry : entries) {
+    switch (entry.swatch) {
+      case LegendEntry::Swatch::symbol:
+        canvas.symbol({kLegendLeft + 11, y - 5}, entry.symbol);
+        break;
+      case LegendEntry::Swatch::line:
+        canvas.line({kLegendLeft, y - 5}, {kLegendLeft + 22, y - 5}, entry.line);
+        break;
+      case LegendEntry::Swatch::none:
+        break;
+    }
+    canvas.text({kLegendLeft + 32, y}, entry.label, TextRole::note, Palette::ink);
+    y += step;
+  }
+}
+
+void Canvas::legend(std::span<const LegendEntry> entries) { layOutLegend(*this, entries); }
+
 DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject) {
   const census::ThingSelection selection = census::ThingFilter::selectionFor(subject.options);
   const MapFrame frame = frameOf(map, selection);
   DrawnCounts drawn;
-  drawLines(canvas, map, frame, drawn);
-  drawThings(canvas, map, frame, selection, subject.group, drawn);
+  const double step = gridStep(frame);
+  drawGrid(canvas, frame, step);
+  std::vector<Label> labels;
+  drawLines(canvas, map, frame, drawn, labels);
+  Occupancy occupancy;
+  std::array<bool, 12> keys{};
+  drawThings(canvas, map, frame, selection, subject.group, drawn, occupancy, labels, keys);
+  // Door letters first: they tell which key opens, a heading only repeats the symbol.
+  placeLabels(canvas, occupancy, labels, drawn);
   drawTitle(canvas, subject);
-  drawLegend(canvas, drawn);
+  drawLegend(canvas, map, drawn, keys, step);
+  drawScale(canvas, frame);
   if (!map.notes.empty()) drawNotes(canvas, map);
   return drawn;
 }

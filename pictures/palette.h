@@ -1,9 +1,28 @@
 #pragma once
 
+#include <vector>
+
 #include "census/thing_catalogue.h"
 #include "pictures/canvas.h"
 
 namespace pictures {
+
+// The outline of a kind's symbol around its centre in pixels: a circle of
+// `radius` when it is above 0, else the polygon `corners`; `half` is half
+// the side of the square box that holds it.
+struct SymbolShape {
+  double radius = 0;
+  std::vector<Point> corners;
+  double half = 0;
+};
+
+// How a symbol is painted.
+struct SymbolLook {
+  Colour fill;
+  Colour outline;
+  double outlineWidth = 0.7;
+  Colour mark;  // the number or letter inside
+};
 
 // The colours and widths of the pictures, the same for SVG and PNG.
 struct Palette {
@@ -16,6 +35,12 @@ struct Palette {
   // The colour of a key 1 … 11, a hint of the key's look.
   static Colour keyColour(int key);
   static Colour rowColour(census::CatalogueRow row);
+  // The fill of a symbol: its kind's colour, a key's own colour.
+  static Colour symbolColour(const ThingSymbol& symbol);
+  // Each kind its own shape, so the picture reads without colour too.
+  static const SymbolShape& shapeOf(ThingKind kind);
+  static SymbolLook lookOf(const ThingSymbol& symbol);
+  static constexpr Colour gridInk{226, 230, 236};
 };
 
 }  // namespace pictures

@@ -14,12 +14,14 @@ constexpr std::string_view kPageStart = R"(<!DOCTYPE html>
 <meta charset="utf-8">
 <title>Map pictures</title>
 <style>
-body { font-family: sans-serif; margin: 1em; }
-main { display: grid; grid-template-columns: repeat(auto-fill, minmax(34em, 1fr)); gap: 1em; }
-figure { display: flex; gap: 0.8em; margin: 0; padding: 0.5em; border: 1px solid #ccc; }
-figure img { width: 22em; height: auto; border: 1px solid #eee; }
-figcaption { font-size: 0.85em; }
-table { border-collapse: collapse; }
+* { box-sizing: border-box; }
+body { font-family: sans-serif; margin: 1em; color: #1e1e1e; overflow-wrap: anywhere; }
+main { display: grid; grid-template-columns: repeat(auto-fill, minmax(min(34em, 100%), 1fr)); gap: 1em; }
+figure { display: flex; flex-wrap: wrap; gap: 0.8em; margin: 0; padding: 0.5em; border: 1px solid #ccc; min-width: 0; }
+figure > a { flex: 1 1 18em; min-width: 0; }
+figure img { display: block; width: 100%; height: auto; border: 1px solid #eee; }
+figcaption { flex: 1 1 12em; min-width: 0; font-size: 0.85em; }
+table { border-collapse: collapse; width: 100%; }
 th { text-align: left; font-weight: normal; color: #555; padding-right: 0.6em; }
 td { text-align: right; }
 .note { color: #c00; }

@@ -48,13 +48,22 @@ std::string PictureNames::nameFor(std::string_view wadName, std::string_view map
                                   PictureFormat format) {
   std::string stem = fileNamePart(withoutWadExtension(wadName)) + "-" + fileNamePart(mapName) + "-SKILL" +
                            std::to_string(group);
-  const std::string extension(extensionOf(format));
+  return unique(std::move(stem), extensionOf(format));
+}
+
+std::string PictureNames::pageNameFor(std::string_view wadName) {
+  // The site's own index is not a WAD's page.
+  given_.insert("INDEX.HTML");
+  return unique(fileNamePart(withoutWadExtension(wadName)), ".html");
+}
+
+std::string PictureNames::unique(std::string stem, std::string_view extension) {
   // Room for the extension and a "-N" suffix of up to 7 digits.
   const size_t room = longest_ > extension.size() + 8 + 10 ? longest_ - extension.size() - 8 : 10;
   if (stem.size() > room) stem = cutWithHash(stem, room);
-  std::string name = stem + extension;
+  std::string name = stem + std::string(extension);
   for (int suffix = 2; !given_.insert(upperCased(name)).second; ++suffix) {
-    name = stem + "-" + std::to_string(suffix) + extension;
+    name = stem + "-" + std::to_string(suffix) + std::string(extension);
   }
   return name;
 }

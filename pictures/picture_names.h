@@ -23,8 +23,12 @@ class PictureNames {
   // ends with a short hash of the whole name, so two long names stay apart.
   explicit PictureNames(size_t longest = 255) : longest_(longest) {}
   std::string nameFor(std::string_view wadName, std::string_view mapName, int group, PictureFormat format);
+  // A web page's name by the same rule: "WADNAME.html", never "index.html".
+  std::string pageNameFor(std::string_view wadName);
 
  private:
+  std::string unique(std::string stem, std::string_view extension);
+
   size_t longest_;
   std::set<std::string> given_;  // upper-cased
 };

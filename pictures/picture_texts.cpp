@@ -46,6 +46,45 @@ std::string skillText(const census::ExaminationOptions& options, int group) {
   return "Skill " + std::to_string(group) + ": " + census::skillNames(group, options.classChoice);
 }
 
+double fontSize(TextRole role) {
+  switch (role) {
+    case TextRole::title:
+      return 20;
+    case TextRole::keyLetter:
+      return 14;
+    case TextRole::subtitle:
+    case TextRole::note:
+      return 13.5;
+    case TextRole::label:
+      return 9;
+    case TextRole::mark:
+      return 8;
+    case TextRole::scale:
+      return 12;
+  }
+  return 13.5;
+}
+
+bool isBold(TextRole role) { return role == TextRole::title || role == TextRole::keyLetter || role == TextRole::mark; }
+
+double textWidth(std::string_view text, TextRole role) {
+  double ems = 0;
+  for (char c : text) {
+    if (c == 'W' || c == 'M' || c == 'm' || c == 'w') {
+      ems += 1.1;
+    } else if (c >= 'A' && c <= 'Z') {
+      ems += 0.86;
+    } else if (c == 'i' || c == 'j' || c == 'l' || c == 'I' || c == '.' || c == ',' || c == ':' || c == '\'') {
+      ems += 0.4;
+    } else if (c == ' ') {
+      ems += 0.4;
+    } else {
+      ems += 0.74;
+    }
+  }
+  return ems * fontSize(role) * 1.1;
+}
+
 std::string_view rowName(census::CatalogueRow row) { return kRowNames[static_cast<size_t>(row)]; }
 
 }  // namespace pictures

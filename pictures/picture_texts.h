@@ -5,6 +5,7 @@
 
 #include "census/examination_options.h"
 #include "census/thing_catalogue.h"
+#include "pictures/canvas.h"
 
 namespace pictures {
 
@@ -15,6 +16,16 @@ std::string printableText(std::string_view text);
 std::string optionsText(const census::ExaminationOptions& options);
 // "Skill 1: SQUIRE and KNIGHT, ALTAR BOY and ACOLYTE", the names of the chosen classes.
 std::string skillText(const census::ExaminationOptions& options, int group);
+// The font of every text of a picture, SVG and PNG alike: a family on
+// every desktop first, the generic family last.
+inline constexpr std::string_view kFontFamily = "DejaVu Sans, Verdana, Arial, sans-serif";
+double fontSize(TextRole role);
+bool isBold(TextRole role);
+// How wide the text is drawn, in pixels, on the wide side: the widest
+// advance of the fonts above for each kind of character, and a tenth more,
+// so that boxes laid out on it hold the text in any of them.
+double textWidth(std::string_view text, TextRole role);
+
 // "Starts", "Monsters", "Ammunition", "Other", "Items", "Keys".
 std::string_view rowName(census::CatalogueRow row);
 

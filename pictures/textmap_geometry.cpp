@@ -29,6 +29,7 @@ TextmapGeometry::TextmapGeometry(MapGeometry& map) : map_(map) {
   map_.sides.clear();
   map_.sectors.clear();
   map_.things.clear();
+  map_.cut = {};
   map_.hasVertexes = map_.hasLines = map_.hasSides = map_.hasSectors = map_.hasThings = true;
 }
 
@@ -42,11 +43,19 @@ double TextmapGeometry::position(double value) {
 void TextmapGeometry::onThing(const census::TextmapThing& thing) {
   // The census counts no thing of such a type, so none is drawn.
   if (thing.type < 0 || thing.type > 0xFFFF) return;
+  if (map_.things.size() == kMostThings) {
+    ++map_.cut[4];
+    return;
+  }
   map_.things.push_back(MapThing{position(thing.x), position(thing.y), static_cast<uint16_t>(thing.type),
                                  census::hexenThingFlags(thing)});
 }
 
 void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
+  if (map_.lines.size() == kMostLines) {
+    ++map_.cut[1];
+    return;
+  }
   MapLine drawn;
   drawn.v1 = indexOf(line.v1);
   drawn.v2 = indexOf(line.v2);
@@ -58,14 +67,26 @@ void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
 }
 
 void TextmapGeometry::onSidedef(const census::TextmapSidedef& side) {
+  if (map_.sides.size() == kMostSides) {
+    ++map_.cut[2];
+    return;
+  }
   map_.sides.push_back(MapSide{indexOf(side.sector)});
 }
 
 void TextmapGeometry::onVertex(const census::TextmapVertex& vertex) {
+  if (map_.vertexes.size() == kMostVertexes) {
+    ++map_.cut[0];
+    return;
+  }
   map_.vertexes.push_back(MapVertex{position(vertex.x), position(vertex.y)});
 }
 
 void TextmapGeometry::onSector(const census::TextmapSector& sector) {
+  if (map_.sectors.size() == kMostSectors) {
+    ++map_.cut[3];
+    return;
+  }
   // The low 16 bits, as a binary map's field holds them; the mover test reads the low byte.
   map_.sectors.push_back(MapSector{static_cast<int>(static_cast<uint64_t>(sector.special) & 0xFFFF)});
 }

@@ -175,10 +175,12 @@ void PictureBook::addHubs(std::span<const balance::BalanceTotal> hubs) {
   }
 }
 
-void PictureBook::writeIndex() const {
-  // Written beside and renamed, so a reader never meets half an index.
-  if (int error = writing::replaceWholeFile(folder_, "index.html", indexHtml(options_, entries_)); error != 0) {
-    throw wadtools::fileError("write", directory_ + "/index.html", error);
+void PictureBook::writeIndex() const { writePage("index.html", indexHtml(options_, entries_)); }
+
+void PictureBook::writePage(const std::string& fileName, const std::string& bytes) const {
+  // Written beside and renamed, so a reader never meets half a page.
+  if (int error = writing::replaceWholeFile(folder_, fileName, bytes); error != 0) {
+    throw wadtools::fileError("write", directory_ + "/" + fileName, error);
   }
 }
 

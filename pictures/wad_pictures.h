@@ -82,6 +82,12 @@ class PictureBook {
   // picture and the index are written beside their names and renamed when
   // whole, so the index lists exactly the pictures present and whole.
   void writeIndex() const;
+  // Another file of the folder (a page, the census's lines), written as the
+  // index is: whole, replacing an older one.
+  void writePage(const std::string& fileName, const std::string& bytes) const;
+
+  // The name of a WAD's page in this folder, apart from every picture's.
+  std::string pageNameFor(const std::string& wadName) { return names_.pageNameFor(wadName); }
 
   std::span<const IndexEntry> entries() const { return entries_; }
 

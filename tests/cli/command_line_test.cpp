@@ -94,6 +94,11 @@ TEST(CommandLine, PictureOptions) {
   ASSERT_TRUE(png.command) << png.err;
   EXPECT_EQ(png.command->pictures, "out/pics");
   EXPECT_EQ(png.command->pictureFormat, pictures::PictureFormat::png);
+  Parsed web = parse(Program::mapcensus, {"--web", "site", "--picture-format", "png", "-q", "A.WAD"});
+  ASSERT_TRUE(web.command) << web.err;
+  EXPECT_EQ(web.command->web, "site");
+  EXPECT_EQ(web.command->pictures, "");
+  EXPECT_EQ(web.command->pictureFormat, pictures::PictureFormat::png);
 }
 
 TEST(CommandLine, ArchivesAndTheirEntryLimit) {
@@ -185,12 +190,19 @@ TEST(CommandLine, ABadCommandLineIsOneLineNamingTheOptionAndItsValues) {
       {Program::mapcensus, {"--pictures", "p", "--picture-format", "gif", "A.WAD"},
        "mapcensus: --picture-format \"gif\": takes svg or png\n"},
       {Program::mapcensus, {"--picture-format", "png", "A.WAD"},
-       "mapcensus: --picture-format: only with --pictures DIR (try --help)\n"},
+       "mapcensus: --picture-format: only with --pictures DIR or --web DIR (try --help)\n"},
       {Program::mapcensus, {"--pictures", "", "A.WAD"}, "mapcensus: --pictures \"\": takes a folder's name, not empty\n"},
       {Program::mapcensus, {"-o", "r.txt", "--pictures", "r.txt", "A.WAD"},
        "mapcensus: --pictures \"r.txt\": takes a folder other than the report file\n"},
       {Program::mapscout, {"--pictures", "p", "A.WAD"},
        "mapscout: The following argument was not expected: --pictures (try --help)\n"},
+      {Program::mapcensus, {"--web", "", "A.WAD"}, "mapcensus: --web \"\": takes a folder's name, not empty\n"},
+      {Program::mapcensus, {"--web", "w", "--pictures", "p", "A.WAD"},
+       "mapcensus: --web \"w\": takes a site without --pictures: it holds its own pictures\n"},
+      {Program::mapcensus, {"-o", "r.txt", "--web", "r.txt", "A.WAD"},
+       "mapcensus: --web \"r.txt\": takes a folder other than the report file\n"},
+      {Program::lumpsift, {"--web", "w", "A.WAD"},
+       "lumpsift: The following argument was not expected: --web (try --help)\n"},
       {Program::mapcensus, {"-m"}, "mapcensus: --mode: 1 required MODE missing (try --help)\n"},
       {Program::mapcensus, {"--frobnicate", "A.WAD"},
        "mapcensus: The following argument was not expected: --frobnicate (try --help)\n"},

@@ -60,7 +60,8 @@ TEST(LibraryLoading, EachLibraryIsMappedOnlyByTheRunsThatNeedIt) {
   const Case cases[] = {
       {{"--version"}, {}, all},
       {{"-q", "HEXSAMPL.WAD"}, {}, all},
-      {{"-q", "--pictures", "svg", "HEXSAMPL.WAD"}, {"libcairo.so"}, {"libzip.so", "libedit.so"}},
+      // The SVG writer is the program's own.
+      {{"-q", "--pictures", "svg", "HEXSAMPL.WAD"}, {}, all},
       {{"-q", "--pictures", "png", "--picture-format", "png", "HEXSAMPL.WAD"},
        {"libcairo.so", "libz.so"},
        {"libzip.so", "libedit.so"}},

@@ -189,9 +189,9 @@ TEST(OutputSafety, AFileSizeLimitLeavesWholeSectionsAndAnIndexOfWholePictures) {
   // A section ends with its blank line, and the next begins with a marker or a heading.
   EXPECT_TRUE(kept.ends_with("\r\n"));
 
-  // HEXKEEP's three pictures are under 85,000 bytes, HEXSAMPL's first over.
+  // HEXKEEP's three pictures are under 20,000 bytes, HEXSAMPL's first over.
   RunResult pictures =
-      runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "--pictures", "pics", "HEXKEEP.WAD", "HEXSAMPL.WAD"}, 85000);
+      runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "--pictures", "pics", "HEXKEEP.WAD", "HEXSAMPL.WAD"}, 20000);
   EXPECT_EQ(pictures.signal, 0);
   EXPECT_EQ(pictures.status, 1);
   EXPECT_EQ(pictures.err, kCensus + "cannot write pics/HEXSAMPL-MAP01-SKILL1.svg: File too large\n");

@@ -179,7 +179,7 @@ TEST(MapGeometry, DamagedMapsDrawWhatCanBeDrawnAndSaySoInThePicture) {
     EXPECT_TRUE(hasNote(maps[0].geometry, c.note));
     RecordingCanvas canvas;
     drawMapPicture(canvas, maps[0].geometry, PictureSubject{"DAMAGED.WAD", "MAP01", options, 1});
-    EXPECT_EQ(canvas.lines.size(), c.linesDrawn);
+    EXPECT_EQ(canvas.mapLines().size(), c.linesDrawn);
     bool shown = false;
     for (const RecordingCanvas::Text& text : canvas.texts) shown = shown || (text.role == TextRole::note && text.text == c.note);
     EXPECT_TRUE(shown) << "the note is drawn in the picture";

@@ -23,9 +23,20 @@ uint32_t censusRow(const CollectedMap& map, int group, CatalogueRow row) {
   return total;
 }
 
-size_t symbolsOf(const RecordingCanvas& canvas, CatalogueRow row) {
+// The things of a kind the census counted in a group.
+uint32_t censusKind(const CollectedMap& map, int group, ThingKind kind) {
+  uint32_t total = 0;
+  for (CatalogueRow row : census::kCatalogueRows) {
+    for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
+      if (kindOf(slot) == kind) total += map.things.count(group, slot);
+    }
+  }
+  return total;
+}
+
+size_t symbolsOf(const RecordingCanvas& canvas, ThingKind kind) {
   return static_cast<size_t>(std::count_if(canvas.symbols.begin(), canvas.symbols.end(),
-                                           [&](const RecordingCanvas::Symbol& s) { return s.row == row; }));
+                                           [&](const RecordingCanvas::Symbol& s) { return s.symbol.kind == kind; }));
 }
 
 std::vector<LineStyle> linesOf(const RecordingCanvas& canvas, LineRole role) {
@@ -36,9 +47,11 @@ std::vector<LineStyle> linesOf(const RecordingCanvas& canvas, LineRole role) {
   return styles;
 }
 
-RecordingCanvas drawn(const CollectedMap& map, const census::ExaminationOptions& options, int group) {
+RecordingCanvas drawn(const CollectedMap& map, const census::ExaminationOptions& options, int group,
+                      DrawnCounts* counts = nullptr) {
   RecordingCanvas canvas;
-  drawMapPicture(canvas, map.geometry, PictureSubject{"ROOMS.WAD", map.name, options, group});
+  DrawnCounts drawnCounts = drawMapPicture(canvas, map.geometry, PictureSubject{"ROOMS.WAD", map.name, options, group});
+  if (counts != nullptr) *counts = drawnCounts;
   return canvas;
 }
 
@@ -58,9 +71,13 @@ TEST(MapPicture, ThingSymbolsAreTheThingsTheCensusCountsForEachOptionAndGroup) {
       if (!census::SkillGroups::chosenBy(options.skillChoice).has(group)) continue;
       SCOPED_TRACE("mode " + std::to_string(options.playerMode) + ", classes " +
                    std::to_string(options.classChoice) + ", group " + std::to_string(group));
-      RecordingCanvas canvas = drawn(maps[0], options, group);
+      DrawnCounts counts;
+      RecordingCanvas canvas = drawn(maps[0], options, group, &counts);
+      for (ThingKind kind : kThingKinds) {
+        EXPECT_EQ(symbolsOf(canvas, kind), censusKind(maps[0], group, kind)) << "kind " << kindName(kind);
+      }
       for (CatalogueRow row : census::kCatalogueRows) {
-        EXPECT_EQ(symbolsOf(canvas, row), censusRow(maps[0], group, row)) << "row " << static_cast<int>(row);
+        EXPECT_EQ(counts.row(row), censusRow(maps[0], group, row)) << "row " << static_cast<int>(row);
       }
     }
   }
@@ -72,9 +89,10 @@ TEST(MapPicture, SinglePlayerFighterSeesTheThingsOfHisSkill) {
   // Starts, monsters, ammunition, other, items, keys per group.
   const std::array<std::array<size_t, 6>, 3> expected = {{{1, 3, 2, 1, 1, 1}, {1, 2, 2, 1, 1, 1}, {1, 3, 2, 1, 1, 1}}};
   for (int group = 1; group <= 3; ++group) {
-    RecordingCanvas canvas = drawn(maps[0], optionsOf(0, 0, 0, 7), group);
+    DrawnCounts counts;
+    RecordingCanvas canvas = drawn(maps[0], optionsOf(0, 0, 0, 7), group, &counts);
     for (CatalogueRow row : census::kCatalogueRows) {
-      EXPECT_EQ(symbolsOf(canvas, row), expected[static_cast<size_t>(group - 1)][static_cast<size_t>(row)])
+      EXPECT_EQ(counts.row(row), expected[static_cast<size_t>(group - 1)][static_cast<size_t>(row)])
           << "group " << group << ", row " << static_cast<int>(row);
     }
     // The legend shows the same counts.
@@ -91,7 +109,7 @@ TEST(MapPicture, TheLegendTellsCooperativeAndDeathmatchStartsApart) {
   std::vector<CollectedMap> maps = collectFrom(wad.bytes(), optionsOf(1, 6, 0, 1));
   ASSERT_EQ(maps.size(), 1u);
   RecordingCanvas canvas = drawn(maps[0], optionsOf(1, 6, 0, 1), 1);
-  EXPECT_EQ(symbolsOf(canvas, CatalogueRow::starts), 5u);
+  EXPECT_EQ(symbolsOf(canvas, ThingKind::start), 5u);
   ASSERT_FALSE(canvas.legendEntries.empty());
   EXPECT_EQ(canvas.legendEntries[0].label, "Starts: 2 coop, 3 deathmatch");
 }
@@ -102,7 +120,7 @@ TEST(MapPicture, CensusLinesAreDrawnInTheirColoursAndMatchTheLineCensus) {
   const census::LineCensus& census = maps[0].lines;
   RecordingCanvas canvas = drawn(maps[0], optionsOf(0, 0, 0, 1), 1);
 
-  EXPECT_EQ(canvas.lines.size(), 12u);
+  EXPECT_EQ(canvas.mapLines().size(), 12u);
   struct Case {
     LineRole role;
     uint32_t censusCount;
@@ -157,7 +175,7 @@ TEST(MapPicture, IsFittedToTheMapNorthUp) {
   ASSERT_EQ(maps.size(), 1u);
   RecordingCanvas canvas = drawn(maps[0], optionsOf(0, 0, 0, 7), 1);
   double left = kPictureWidth, right = 0, top = kPictureHeight, bottom = 0;
-  for (const RecordingCanvas::Line& line : canvas.lines) {
+  for (const RecordingCanvas::Line& line : canvas.mapLines()) {
     for (Point p : {line.from, line.to}) {
       left = std::min(left, p.x);
       right = std::max(right, p.x);
@@ -177,8 +195,8 @@ TEST(MapPicture, IsFittedToTheMapNorthUp) {
   const RecordingCanvas::Symbol* start = nullptr;
   const RecordingCanvas::Symbol* key = nullptr;
   for (const RecordingCanvas::Symbol& s : canvas.symbols) {
-    if (s.row == CatalogueRow::starts) start = &s;
-    if (s.row == CatalogueRow::keys) key = &s;
+    if (s.symbol.kind == ThingKind::start) start = &s;
+    if (s.symbol.kind == ThingKind::key) key = &s;
   }
   ASSERT_TRUE(start && key);
   EXPECT_GT(key->at.x, start->at.x);

@@ -39,5 +39,20 @@ TEST(PictureNames, SameNamedMapsAreKeptApartWhateverTheirCase) {
   EXPECT_EQ(names.nameFor("A.WAD", "MAP01", 1, PictureFormat::png), "A-MAP01-SKILL1.png");
 }
 
+TEST(PictureNames, PagesAreNamedByTheSameRuleApartFromTheIndexAndEachOther) {
+  PictureNames names(40);
+  EXPECT_EQ(names.pageNameFor("HEXKEEP.WAD"), "HEXKEEP.html");
+  EXPECT_EQ(names.pageNameFor("hexkeep.wad"), "hexkeep-2.html");
+  EXPECT_EQ(names.pageNameFor("INDEX.WAD"), "INDEX-2.html");
+  EXPECT_EQ(names.pageNameFor("MAPS.PK3:maps/a b.wad"), "MAPS.PK3_maps_a_b.html");
+  EXPECT_EQ(names.nameFor("HEXKEEP.WAD", "MAP01", 1, PictureFormat::svg), "HEXKEEP-MAP01-SKILL1.svg");
+  // Past the folder's limit, cut with a hash of the whole name: two long names stay apart.
+  const std::string a = names.pageNameFor(std::string(60, 'A') + "1.WAD");
+  const std::string b = names.pageNameFor(std::string(60, 'A') + "2.WAD");
+  EXPECT_LE(a.size(), 40u);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(a.ends_with(".html"));
+}
+
 }  // namespace
 }  // namespace pictures

@@ -29,7 +29,8 @@ std::string shapesOf(const CollectedMap& map, const census::ExaminationOptions& 
         << static_cast<int>(s.role) << " key " << s.key << " dashed " << s.dashed << " width " << s.width << "\n";
   }
   for (const RecordingCanvas::Symbol& symbol : canvas.symbols) {
-    out << "symbol " << symbol.at.x << "," << symbol.at.y << " row " << static_cast<int>(symbol.row) << "\n";
+    out << "symbol " << symbol.at.x << "," << symbol.at.y << " kind " << static_cast<int>(symbol.symbol.kind) << " key "
+        << symbol.symbol.key << " mark " << static_cast<int>(symbol.symbol.mark) << "\n";
   }
   for (const RecordingCanvas::Text& text : canvas.texts) {
     out << "text " << text.at.x << "," << text.at.y << " " << static_cast<int>(text.role) << " " << text.text << "\n";

@@ -1,0 +1,80 @@
+#include "web/web_site.h"
+
+#include <algorithm>
+
+#include "census/census_json.h"
+
+namespace web {
+
+namespace {
+
+// The pictures of a WAD by map: a new map begins where the map's name
+// changes or the skill groups begin again.
+std::vector<std::vector<pictures::IndexEntry>> picturesByMap(std::span<const pictures::IndexEntry> entries) {
+  std::vector<std::vector<pictures::IndexEntry>> maps;
+  for (const pictures::IndexEntry& entry : entries) {
+    if (maps.empty() || maps.back().back().mapName != entry.mapName || maps.back().back().group >= entry.group) {
+      maps.emplace_back();
+    }
+    maps.back().push_back(entry);
+  }
+  return maps;
+}
+
+// "E1M1 MAP01" names the map MAP01 as well as E1M1.
+bool namesMap(const std::string& label, const std::string& mapName) {
+  if (label == mapName) return true;
+  const size_t blank = label.find(' ');
+  return blank != std::string::npos && (label.substr(0, blank) == mapName || label.substr(blank + 1) == mapName);
+}
+
+}  // namespace
+
+WebSite::WebSite(pictures::PictureBook& book, census::ExaminationOptions options)
+    : book_(book), options_(options) {}
+
+void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
+                     std::span<const balance::SectionBalance> sections) {
+  const std::span<const pictures::IndexEntry> all = book_.entries();
+  const auto byMap = picturesByMap(all.subspan(all.size() - std::min(pictures, all.size())));
+  WadPage page;
+  page.fileName = book_.pageNameFor(wad.displayName);
+  page.wadName = wad.displayName;
+  page.path = wad.path;
+  std::vector<bool> used(byMap.size(), false);
+  for (size_t i = 0; i < wad.maps.size(); ++i) {
+    MapPage map;
+    map.census = census::mapCensusJson(wad, wad.maps[i]);
+    map.line = lines_++;
+    jsonLines_ += map.census.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // The census's sections and the drawn maps are one to one; by name only
+    // when they are not.
+    if (byMap.size() == wad.maps.size()) {
+      map.pictures = byMap[i];
+    } else {
+      const std::string label = census::mapLabel(wad.maps[i].marker);
+      for (size_t j = 0; j < byMap.size(); ++j) {
+        if (!used[j] && namesMap(label, byMap[j].front().mapName)) {
+          used[j] = true;
+          map.pictures = byMap[j];
+          break;
+        }
+      }
+    }
+    // The balance keeps a section for each of the census's, in order.
+    if (sections.size() == wad.maps.size() && sections[i].title) {
+      map.title = sections[i].title->title;
+      map.cluster = sections[i].title->cluster;
+    }
+    page.maps.push_back(std::move(map));
+  }
+  book_.writePage(page.fileName, wadPageHtml(options_, page));
+  wads_.push_back(std::move(page));
+}
+
+void WebSite::writeIndex() const {
+  book_.writePage("census.jsonl", jsonLines_);
+  book_.writePage("index.html", siteIndexHtml(options_, wads_));
+}
+
+}  // namespace web
