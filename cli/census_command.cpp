@@ -217,7 +217,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
   }
   // With more than one worker, each examines in a lane of its own. The
-  // balance adds up the WADs of a FILE as they come, so it keeps to one.
+  // balance (and the site, which shows it) adds up the WADs of a FILE as they
+  // come, so it keeps to one.
   // One WAD without pictures has nothing to share out either.
   const size_t workers = balanced || (command.pictures.empty() && namesOneWad(command.inputs)) ? 1
                          : command.jobs > 0                                                 ? command.jobs
