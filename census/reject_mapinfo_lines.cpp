@@ -2,6 +2,7 @@
 
 #include "wadtools/directory_entry.h"
 #include "wadtools/map_format.h"
+#include "wadtools/name_checks.h"
 #include "wadtools/number_text.h"
 
 namespace census {
@@ -31,7 +32,7 @@ void writeMapinfoLine(std::string_view displayName, wadtools::ReportWriter& writ
   writer.open(textFile);
   writer.writeField("MAPINFO lump ", 13);
   writer.writeField("for ", 4);
-  writer.writeText(displayName);
+  writer.writeText(wadtools::withoutLineBreaks(displayName));
   writer.endLine();
   writer.close();
 }

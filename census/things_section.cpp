@@ -6,6 +6,7 @@
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
 #include "wadtools/dialogue.h"
+#include "wadtools/name_checks.h"
 #include "wadtools/name_cut.h"
 #include "wadtools/number_text.h"
 #include "wadtools/wad_context.h"
@@ -66,7 +67,7 @@ void appendFileBlock(std::string& out, const wadtools::WadContext& context, cons
                      const ThingCensus& census, int group) {
   out += "\r\n";
   out += playerMarkers(options);
-  out += context.displayName;
+  out += wadtools::withoutLineBreaks(context.displayName);
   out += "\r\n";
   appendMapLabel(out, context.marker);
 

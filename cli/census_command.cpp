@@ -1,5 +1,7 @@
 #include "cli/census_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -25,6 +27,7 @@
 #include "parallel/recording_target.h"
 #include "pictures/picture_processes.h"
 #include "pictures/wad_pictures.h"
+#include "wadtools/errors.h"
 #include "web/web_site.h"
 #include "wadtools/report_file.h"
 #include "wadtools/report_writer.h"
@@ -80,7 +83,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
 
   // Where the report's sections go: the file, standard output, both or nowhere.
   wadtools::ReportFile file;
-  StandardOutputTarget text(out, LineEnds::lineFeed);
+  StandardOutputTarget text(out, LineEnds::lineFeed, ::isatty(STDOUT_FILENO) == 1);
   ReportTee both(file, text);
   NullReportTarget none;
   wadtools::ReportTarget& target = reportFile && textOut ? static_cast<wadtools::ReportTarget&>(both)
@@ -89,7 +92,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
                                                          : static_cast<wadtools::ReportTarget&>(none);
   wadtools::ReportWriter writer(target);
 
-  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   census::ThingCensus things;
@@ -154,6 +157,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     if (walked && recorded && !command.quiet && balanceOutput == balance::BalanceOutput::none) {
       if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
       if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
+      if (!out) throw wadtools::FatalError("cannot write standard output");
     }
     if (balanceRun && !inArchive) finishFile();
     // After the balance, whose figures the book's entries now hold.

@@ -37,8 +37,9 @@ const ProgramTexts& textsOf(Program program) {
       "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
       "MAPINFO texts.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text\n"
-      "--entry-limit 2G -j (one per processor); with one class, the own class is\n"
-      "that class. At any -j every output is written in the order of -j 1.",
+      "--entry-limit 2G --archive-limit 16G -j (one per processor); with one class,\n"
+      "the own class is that class. At any -j every output is written in the order\n"
+      "of -j 1.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
@@ -59,7 +60,7 @@ const ProgramTexts& textsOf(Program program) {
       "WADs it holds, one after the other. With no terminal on standard input it\n"
       "does not pause, unless --pause is given.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --pace fast\n"
-      "--entry-limit 2G; with one class, the own class is that class.",
+      "--entry-limit 2G --archive-limit 16G; with one class, the own class is that class.",
       "  mapscout -m s -c m -s 3 -p medium MYMAPS.WAD",
       "Started with no arguments, MAPSCOUT asks everything on the console, one answer\n"
       "per line: the WAD, the player mode, classes, own class and skill levels and the\n"
@@ -74,8 +75,8 @@ const ProgramTexts& textsOf(Program program) {
       "A PK3 or ZIP archive gives the copies of the WADs it holds and of its MAPINFO\n"
       "texts, these under the archive's name.",
       "Without -o the copies go to standard output, byte for byte as in the file.\n"
-      "Defaults: --entry-limit 2G -j (one per processor); at any -j the copies come\n"
-      "in the order of -j 1.",
+      "Defaults: --entry-limit 2G --archive-limit 16G -j (one per processor); at any\n"
+      "-j the copies come in the order of -j 1.",
       "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
       "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
       "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
@@ -130,35 +131,41 @@ std::optional<pictures::PictureFormat> pictureFormatOfName(const std::string& na
   return std::nullopt;
 }
 
+// The largest --archive-limit: far past any disk of WADs.
+constexpr uint64_t kLargestArchiveBound = uint64_t{1024} << 30;
+
 // A size in bytes, or in KiB, MiB or GiB with K, M or G after the number,
-// from 1 byte to 2 GiB.
-std::optional<uint64_t> sizeOfText(const std::string& text) {
+// from 1 byte to `largest`.
+std::optional<uint64_t> sizeOfText(const std::string& text, uint64_t largest) {
   size_t digits = 0;
   uint64_t value = 0;
   for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
     value = value * 10 + static_cast<uint64_t>(text[digits] - '0');
-    if (value > wadtools::kDefaultEntryBound) return std::nullopt;
+    if (value > largest) return std::nullopt;
   }
   if (digits == 0 || text.size() > digits + 1) return std::nullopt;
   if (text.size() == digits + 1) {
+    int shift = 0;
     switch (text[digits]) {
       case 'k':
       case 'K':
-        value <<= 10;
+        shift = 10;
         break;
       case 'm':
       case 'M':
-        value <<= 20;
+        shift = 20;
         break;
       case 'g':
       case 'G':
-        value <<= 30;
+        shift = 30;
         break;
       default:
         return std::nullopt;
     }
+    if (value > (largest >> shift)) return std::nullopt;
+    value <<= shift;
   }
-  if (value == 0 || value > wadtools::kDefaultEntryBound) return std::nullopt;
+  if (value == 0 || value > largest) return std::nullopt;
   return value;
 }
 
@@ -185,7 +192,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, entryLimit, pictures, web, pictureFormat, jobs;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, archiveLimit, pictures, web, pictureFormat, jobs;
   std::vector<std::string> requirements;
   bool quiet = false;
   bool pause = false;
@@ -341,6 +348,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
   }
   if (census || sift) single("-j,--jobs", typed.jobs, "Workers at once, 1 to 256 (default: processors)", "N");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
+  single("--archive-limit", typed.archiveLimit, "Most bytes unpacked from one PK3/ZIP (bytes; K, M, G)", "SIZE");
   app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show; - is standard input"
                                        : "A WAD, PK3/ZIP archive or folder of them; - is standard input")
       ->type_name("");
@@ -392,7 +400,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.pace = *pace;
     }
     if (app.count("--entry-limit") > 0) {
-      std::optional<uint64_t> limit = sizeOfText(typed.entryLimit);
+      std::optional<uint64_t> limit = sizeOfText(typed.entryLimit, wadtools::kDefaultEntryBound);
       if (!limit) refuse("--entry-limit", typed.entryLimit, "a size from 1 to 2G: bytes, or a number with K, M or G");
       command.entryLimit = *limit;
     }
@@ -400,6 +408,13 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       std::optional<size_t> jobs = jobsOfText(typed.jobs);
       if (!jobs) refuse("--jobs", typed.jobs, "a number of workers from 1 to 256");
       command.jobs = *jobs;
+    }
+    if (app.count("--archive-limit") > 0) {
+      std::optional<uint64_t> limit = sizeOfText(typed.archiveLimit, kLargestArchiveBound);
+      if (!limit) {
+        refuse("--archive-limit", typed.archiveLimit, "a size from 1 to 1024G: bytes, or a number with K, M or G");
+      }
+      command.archiveLimit = *limit;
     }
     if (scout && typed.files.size() > 1) refuse("FILE", typed.files[1], "one WAD only, not a second one");
     if (scout && typed.files.size() == 1 && isFolder(typed.files[0])) {

@@ -45,6 +45,8 @@ struct CommandLine {
   uint64_t entryLimit = wadtools::kDefaultEntryBound;
   // -j: the workers examining at once; 0 for one per processor.
   size_t jobs = 0;
+  // --archive-limit: the most bytes all the entries of one archive may unpack to.
+  uint64_t archiveLimit = wadtools::kDefaultArchiveBound;
   // --balance: the balance figures in every rendering; --require: the rules checked.
   bool balance = false;
   std::vector<balance::Requirement> requirements;

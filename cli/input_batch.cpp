@@ -42,9 +42,10 @@ bool namesOneWad(const std::vector<InputName>& inputs) {
 }
 
 InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile,
-                       uint64_t entryBound)
+                       uint64_t entryBound, uint64_t archiveBound)
     : program_(program), textFile_(std::move(textFile)), err_(err), progressWanted_(progress) {
   limits_.entryBound = entryBound;
+  limits_.archiveBound = archiveBound;
 }
 
 std::vector<InputBatch::Item> InputBatch::itemsOf(const std::vector<InputName>& inputs) const {

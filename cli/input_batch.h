@@ -54,9 +54,11 @@ class InputBatch {
   // `progress`: standard error is a terminal, so a status line may be shown
   // while more than one WAD is examined.
   // `textFile`: the file the run writes, never read as a listing.
-  // `entryBound`: the most bytes one entry of an archive is unpacked to.
+  // `entryBound`: the most bytes one entry of an archive is unpacked to;
+  // `archiveBound`: all the entries of one archive together.
   InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {},
-             uint64_t entryBound = wadtools::kDefaultEntryBound);
+             uint64_t entryBound = wadtools::kDefaultEntryBound,
+             uint64_t archiveBound = wadtools::kDefaultArchiveBound);
 
   // Every input in turn; true when every file was examined. With `work`,
   // the WADs are examined on its workers through the examination's lane

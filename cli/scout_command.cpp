@@ -11,7 +11,7 @@ namespace cli {
 
 int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
   // No status line: the console is the viewer's.
-  InputBatch batch(commandName(Program::mapscout), err, false, {}, command.entryLimit);
+  InputBatch batch(commandName(Program::mapscout), err, false, {}, command.entryLimit, command.archiveLimit);
   // With no terminal to answer from, the pauses pass through, unless asked
   // for; standard input holding the WAD leaves nothing to answer them.
   const bool fromStandardInput = command.inputs.size() == 1 && command.inputs[0].name == kStandardInputName;

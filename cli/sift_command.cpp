@@ -1,5 +1,7 @@
 #include "cli/sift_command.h"
 
+#include <unistd.h>
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -53,11 +55,11 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   const std::string_view name = commandName(Program::lumpsift);
   wadtools::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
-  StandardOutputTarget bytes(out, LineEnds::asWritten);
+  StandardOutputTarget bytes(out, LineEnds::asWritten, ::isatty(STDOUT_FILENO) == 1);
   wadtools::ReportTarget& target = command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
                                                          : static_cast<wadtools::ReportTarget&>(file);
   wadtools::ReportWriter writer(target);
-  InputBatch batch(name, err, progress, command.report, command.entryLimit);
+  InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   wadtools::Dialogue dialogue(console);
   wadtools::WadReader reader;

@@ -1,10 +1,23 @@
 #include "cli/standard_output_target.h"
 
+#include "wadtools/console.h"
+#include "wadtools/errors.h"
+
 namespace cli {
 
 void StandardOutputTarget::beginSection(const std::string&) { heldReturn_ = false; }
 
 void StandardOutputTarget::append(std::string_view bytes) {
+  if (screen_) {
+    std::string shown;
+    wadtools::appendScreenSafeLines(shown, bytes);
+    write(shown);
+    return;
+  }
+  write(bytes);
+}
+
+void StandardOutputTarget::write(std::string_view bytes) {
   if (ends_ == LineEnds::asWritten) {
     out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return;
@@ -22,6 +35,8 @@ void StandardOutputTarget::append(std::string_view bytes) {
 void StandardOutputTarget::endSection() {
   if (heldReturn_) out_.put('\r');
   heldReturn_ = false;
+  // A closed standard output ends the run at once, not at the end.
+  if (!out_) throw wadtools::FatalError("cannot write standard output");
 }
 
 }  // namespace cli

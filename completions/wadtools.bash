@@ -24,6 +24,7 @@ _wadtools_options=(
   "s|--pause|"
   "csl|--entry-limit|@value"
   "cl|-j --jobs|@value"
+  "csl|--archive-limit|@value"
   "w|-r --recursive|"
 )
 

@@ -1,6 +1,7 @@
 #include "export/copy_map_info.h"
 
 #include "wadtools/dialogue.h"
+#include "wadtools/name_checks.h"
 #include "wadtools/wad_examination.h"
 #include "wadtools/wad_reader.h"
 
@@ -10,7 +11,7 @@ void copyMapInfo(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, cons
                  wadtools::ReportWriter& writer, const std::string& textFile) {
   wadtools::warnIfTruncated(dialogue, reader, context.entry);
   writer.open(textFile);
-  writer.writeText(context.displayName);
+  writer.writeText(wadtools::withoutLineBreaks(context.displayName));
   writer.endParagraph();
   writer.endLine();
   reader.forEachChunk(context.entry, 1, [&writer](std::span<const uint8_t> bytes) {

@@ -1,11 +1,14 @@
 // Writes a DIR /W listing of the WADs in the folders named, for the programs'
 // directory-file question.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "wadtools/console.h"
 #include "wadtools/listing_writer.h"
 
 namespace {
@@ -64,9 +67,16 @@ int main(int argc, char** argv) {
   }
   if (folders.empty()) return badCommandLine("name at least one folder");
 
+  // At a terminal, no name in the listing can send it commands.
+  const bool screen = ::isatty(STDOUT_FILENO) == 1;
   bool allRead = wadtools::writeListing(
       folders, recursive,
-      [](const std::string& text) { std::cout.write(text.data(), static_cast<std::streamsize>(text.size())); },
+      [screen](const std::string& text) {
+        std::string shown;
+        if (screen) wadtools::appendScreenSafeLines(shown, text);
+        const std::string& bytes = screen ? shown : text;
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      },
       [](const std::string& message) {
         std::cout.flush();
         std::cerr << "wadlisting: " << message << "\n";

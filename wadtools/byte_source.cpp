@@ -114,8 +114,12 @@ InputOpening openInputFile(const std::string& name) {
     return opening;
   }
   std::optional<std::string> found = findExistingPath(name);
-  if (!found) return opening;
   struct stat info {};
+  if (!found) {
+    // A folder on the way that may not be searched hides the file: say why.
+    if (::stat(name.c_str(), &info) != 0 && errno == EACCES) opening.cannotRead = upperReason(EACCES);
+    return opening;
+  }
   if (::stat(found->c_str(), &info) != 0) {
     if (errno != ENOENT) opening.cannotRead = upperReason(errno);
     return opening;

@@ -156,4 +156,15 @@ void appendScreenSafe(std::string& out, std::string_view bytes) {
   }
 }
 
+void appendScreenSafeLines(std::string& out, std::string_view bytes) {
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n' && bytes[i] != '\t') continue;
+    appendScreenSafe(out, bytes.substr(start, i - start));
+    out += bytes[i];
+    start = i + 1;
+  }
+  appendScreenSafe(out, bytes.substr(start));
+}
+
 }  // namespace wadtools

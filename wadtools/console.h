@@ -59,5 +59,7 @@ std::unique_ptr<Console> makeTerminalConsole();
 std::string screenSafe(std::string_view bytes);
 // The same, appended to `out`.
 void appendScreenSafe(std::string& out, std::string_view bytes);
+// The same for whole lines bound for a terminal: line ends and tabs stay.
+void appendScreenSafeLines(std::string& out, std::string_view bytes);
 
 }  // namespace wadtools

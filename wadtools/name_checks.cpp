@@ -22,4 +22,12 @@ std::string wadBaseName(std::string_view path) {
   return upperCase(separator == std::string_view::npos ? path : path.substr(separator + 1));
 }
 
+std::string withoutLineBreaks(std::string_view name) {
+  std::string line(name);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = '?';
+  }
+  return line;
+}
+
 }  // namespace wadtools

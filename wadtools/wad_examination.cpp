@@ -50,8 +50,10 @@ WadOutcome walkWad(Dialogue& dialogue, WadReader& reader, WadContext& context, c
     return {ExamResult::missing, WadFault::damaged, *damage};
   }
   reader.walk(context, handlers);
+  const bool cut = reader.directoryCut();
   reader.close();
   context.resetPerWad();
+  if (cut) return {ExamResult::missing, WadFault::damaged, "DAMAGED FILE -- SHORTER THAN ITS DIRECTORY SAYS"};
   return {};
 }
 

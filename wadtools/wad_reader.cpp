@@ -71,8 +71,13 @@ void WadReader::walk(WadContext& context, const LumpHandlers& handlers) {
   uint64_t mapEnd = 0;
   bool mapNotHexen = false;
   ReadAhead ahead;
+  directoryCut_ = false;
   for (uint64_t index = 0; index < count; ++index) {
     context.entry = entryOf(header, window, index);
+    if (index >= window.first + window.read) {
+      directoryCut_ = true;
+      break;
+    }
     hintAhead(window, handlers, index, ahead);
     if (readsLump(handlers, context.entry.name)) ahead.passed += context.entry.size;
     context.inNotHexenMap = index < mapEnd && mapNotHexen;
@@ -140,7 +145,9 @@ const uint8_t* WadReader::entryAt(const WadHeader& header, DirectoryWindow& wind
     size_t entries = static_cast<size_t>(std::min<uint64_t>(header.lumpCount - index, window.bytes.size() / EntryLayout::bytes));
     size_t got = read(header.directoryOffset + index * EntryLayout::bytes, window.bytes.subspan(0, entries * EntryLayout::bytes));
     // Bytes missing at the end of the file are read as 0; the caller checks
-    // the directory first, so this happens only if the file shrinks.
+    // the directory first, so this happens only if the file shrinks, and the
+    // walk ends at the first entry lost.
+    window.read = got / EntryLayout::bytes;
     std::fill(window.bytes.begin() + static_cast<std::ptrdiff_t>(got),
               window.bytes.begin() + static_cast<std::ptrdiff_t>(entries * EntryLayout::bytes), 0);
     window.first = index;

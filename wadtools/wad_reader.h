@@ -45,6 +45,8 @@ class WadReader {
   // `handlers.textmapIsHexen` refuses, is not in Hexen format: the walk marks
   // its marker and its lumps in the context, and they are not counted.
   void walk(WadContext& context, const LumpHandlers& handlers);
+  // The last walk ended early: the file had shrunk below its directory.
+  bool directoryCut() const { return directoryCut_; }
 
   LumpExtent extentOf(const DirectoryEntry& entry) const;
 
@@ -59,6 +61,7 @@ class WadReader {
     std::span<uint8_t> bytes;
     uint64_t first = 0;
     size_t count = 0;
+    size_t read = 0;  // entries read whole; fewer than `count` when the file shrank
   };
   // The lumps the handlers will read, hinted to the source ahead of the walk
   // as far as the directory window goes, a bounded number of bytes ahead.
@@ -78,6 +81,7 @@ class WadReader {
   std::shared_ptr<ByteSource> source_;
   // Kept between lumps and WADs: the directory's and the lumps' read buffers.
   std::unique_ptr<uint8_t[]> directoryBuffer_;
+  bool directoryCut_ = false;
   std::unique_ptr<uint8_t[]> chunkBuffer_;
 };
 

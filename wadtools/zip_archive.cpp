@@ -9,6 +9,7 @@
 #include "wadtools/answer_parsing.h"
 #include "wadtools/name_checks.h"
 #include "wadtools/temporary_file.h"
+#include "ziplayout/zip_layout.h"
 
 namespace wadtools {
 
@@ -250,6 +251,14 @@ OpenedArchive ZipArchive::open(std::unique_ptr<ByteSource> source, UnpackLimits 
     if (stat.valid & ZIP_STAT_COMP_SIZE) entry.compressedSize = stat.comp_size;
     archive->entries_.push_back(std::move(entry));
   }
+  // Entries sharing bytes would unpack one stream many times over.
+  ByteSource& bytes = *state->source;
+  ziplayout::ZipLayout layout = ziplayout::zipLayout(
+      [&bytes](uint64_t offset, std::span<uint8_t> out) { return bytes.readAt(offset, out); }, bytes.length());
+  if (layout.read && layout.overlapping) return OpenedArchive{nullptr, "DAMAGED ARCHIVE -- OVERLAPPING ENTRIES"};
+  if (layout.read && layout.pastEnd.size() == archive->entries_.size()) {
+    for (size_t i = 0; i < layout.pastEnd.size(); ++i) archive->entries_[i].dataPastEnd = layout.pastEnd[i];
+  }
   archive->state_ = std::move(state);
   archive->limits_ = std::move(limits);
   archive->buffer_.resize(kChunkBytes);
@@ -272,10 +281,20 @@ std::vector<ZipEntry> ZipArchive::mapInfoEntries() const {
   return texts;
 }
 
+std::optional<std::string> ZipArchive::claim(const ZipEntry& entry) {
+  if (entry.dataPastEnd) return "DAMAGED ENTRY -- DATA PAST THE END OF THE ARCHIVE";
+  if (entry.size > limits_.entryBound) return tooLarge(limits_.entryBound);
+  if (entry.size > limits_.archiveBound - std::min(unpacked_, limits_.archiveBound)) {
+    return "DAMAGED ENTRY -- THE ARCHIVE UNPACKS TO OVER " + std::to_string(limits_.archiveBound) + " BYTES";
+  }
+  unpacked_ += entry.size;
+  return std::nullopt;
+}
+
 UnpackedEntry ZipArchive::unpack(const ZipEntry& entry) {
   UnpackedEntry unpacked;
-  if (entry.size > limits_.entryBound) {
-    unpacked.damage = tooLarge(limits_.entryBound);
+  if (std::optional<std::string> refused = claim(entry)) {
+    unpacked.damage = *refused;
     return unpacked;
   }
   std::optional<std::string> damage;
@@ -307,6 +326,7 @@ UnpackedEntry ZipArchive::unpack(const ZipEntry& entry) {
 
 std::optional<std::string> ZipArchive::stream(const ZipEntry& entry,
                                               const std::function<void(std::span<const uint8_t>)>& visit) {
+  if (std::optional<std::string> refused = claim(entry)) return refused;
   return state_->read(entry, limits_.entryBound, buffer_, [&visit](std::span<const uint8_t> chunk) {
     visit(chunk);
     return std::optional<std::string>();

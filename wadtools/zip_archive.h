@@ -16,6 +16,9 @@ namespace wadtools {
 // The most bytes one entry may unpack to unless the caller asks for fewer:
 // no WAD can address more.
 inline constexpr uint64_t kDefaultEntryBound = uint64_t{2} << 30;
+// The most bytes all the entries of one archive may unpack to together, so
+// entries sharing one stream cannot unpack it again and again.
+inline constexpr uint64_t kDefaultArchiveBound = uint64_t{16} << 30;
 // Entries up to this size are unpacked into memory, larger ones into a
 // temporary file, so memory stays small however large an entry is.
 inline constexpr uint64_t kInMemoryEntryBytes = uint64_t{4} << 20;
@@ -23,6 +26,7 @@ inline constexpr uint64_t kInMemoryEntryBytes = uint64_t{4} << 20;
 // How far entries are unpacked and where.
 struct UnpackLimits {
   uint64_t entryBound = kDefaultEntryBound;
+  uint64_t archiveBound = kDefaultArchiveBound;
   uint64_t inMemoryBytes = kInMemoryEntryBytes;
   // The folder for temporary files; empty: $TMPDIR, else /tmp.
   std::string temporaryFolder;
@@ -38,6 +42,7 @@ struct ZipEntry {
   std::string name;  // the path as stored, "/" between folders
   uint64_t size = 0;
   uint64_t compressedSize = 0;
+  bool dataPastEnd = false;  // the directory puts its data past the archive's end
 };
 
 // A WAD inside an archive: the name ends in ".wad", any case.
@@ -93,12 +98,17 @@ class ZipArchive {
   struct State;
 
  private:
+  // The reason the entry is not unpacked, or nothing, its bytes then counted
+  // against the archive's bound.
+  std::optional<std::string> claim(const ZipEntry& entry);
+
   ZipArchive() = default;
 
   std::unique_ptr<State> state_;
   UnpackLimits limits_;
   std::vector<ZipEntry> entries_;
   std::vector<uint8_t> buffer_;
+  uint64_t unpacked_ = 0;  // bytes of all the entries unpacked so far
 };
 
 // An open archive, or why the file cannot be read as one.

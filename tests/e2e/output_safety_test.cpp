@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <chrono>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 #include "tests/support/program_run.h"
+#include "tests/support/pty_session.h"
 #include "tests/support/zip_fixture.h"
 #include "tools/wad_builder.h"
 
@@ -314,13 +316,219 @@ TEST(OutputSafety, TwoRunsAtOnceKeepEachWadsSectionsTogether) {
   EXPECT_EQ(count, std::vector<int>(wads.size(), 2 * rounds));
 
   fs::create_directory(dir.file("busy"));
-  int held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY);
+  int held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   RunResult refused = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "--pictures", "busy", "HEXSMALL.WAD"});
   ::close(held);
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, kCensus + "cannot write busy: IN USE BY ANOTHER RUN\n");
   EXPECT_TRUE(filesIn(dir.file("busy")).empty());
+
+  // At a terminal the run says so and waits for the folder.
+  held = ::open(dir.file("busy").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  testing_support::PtySession waiting(MAPCENSUS_PATH, dir.path().string(),
+                                      {"-q", "-s", "1", "--pictures", "busy", "HEXSMALL.WAD"});
+  EXPECT_TRUE(waiting.waitFor(kCensus + "busy: IN USE BY ANOTHER RUN -- WAITING"));
+  EXPECT_TRUE(filesIn(dir.file("busy")).empty());
+  ::close(held);
+  EXPECT_EQ(waiting.exitStatus(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(filesIn(dir.file("busy")), (std::set<std::string>{"HEXSMALL-MAP01-SKILL1.svg", "index.html"}));
+}
+
+}  // namespace
+
+namespace {
+
+enum class Where { standardOutput, textFile, terminal };
+
+struct InjectionCase {
+  const char* what;
+  const char* program;
+  std::vector<std::string> args;
+  Where where;
+  std::string shown;  // what the hostile name is written as
+};
+
+// Finding 12: no name sends commands to a terminal, and no name can begin a
+// report line of its own, in any output.
+TEST(OutputSafety, NoNameInjectsLinesOrTerminalCommands) {
+  Samples dir;
+  const std::string wad = readFile(dir.file("HEXSMALL.WAD"));
+  testing_support::writeZip(dir.file("M.PK3"), {{"maps/a\r\nEVIL.wad", wad}});
+  testing_support::writeZip(dir.file("x\nEVIL.pk3"), {{"MAPINFO.txt", "map 1 \"ONE\"\n"}});
+  const std::string escapes = "\x1b]0;PWNED\a\x1b[2J.WAD";
+  writeFile(dir.file(escapes), wad);
+  fs::create_directory(dir.file("listed"));
+  writeFile(dir.file("listed/\x1b[2J.wad"), wad);
+  const InjectionCase cases[] = {
+      {"an entry name in text output", MAPCENSUS_PATH, {"-s", "1", "M.PK3"}, Where::standardOutput,
+       "% & M.PK3:maps/a??EVIL.wad\n"},
+      {"an entry name in the report", MAPCENSUS_PATH, {"-q", "-s", "1", "-o", "r.txt", "M.PK3"}, Where::textFile,
+       "% & M.PK3:maps/a??EVIL.wad\r\n"},
+      {"an archive name in a copy's heading", LUMPSIFT_PATH, {"x\nEVIL.pk3"}, Where::standardOutput, "X?EVIL.PK3\r\n"},
+      {"an archive name in a copied file", LUMPSIFT_PATH, {"-o", "r.txt", "x\nEVIL.pk3"}, Where::textFile,
+       "X?EVIL.PK3\r\n"},
+      {"escapes in a WAD name at a terminal", MAPCENSUS_PATH, {"-s", "1", "--", escapes}, Where::terminal,
+       "% & ?]0;PWNED??[2J.WAD"},
+      {"escapes in a listed name at a terminal", WADLISTING_PATH, {"listed"}, Where::terminal, "?[2J.WAD"},
+  };
+  for (const InjectionCase& c : cases) {
+    std::string output;
+    if (c.where == Where::terminal) {
+      testing_support::PtySession session(c.program, dir.path().string(), c.args);
+      EXPECT_EQ(session.exitStatus(std::chrono::seconds(20)), 0) << c.what;
+      output = session.output();
+      EXPECT_EQ(output.find('\x1b'), std::string::npos) << c.what;
+      EXPECT_EQ(output.find('\a'), std::string::npos) << c.what;
+    } else {
+      fs::remove(dir.file("r.txt"));
+      RunResult run = runProgram(c.program, dir.path(), "", c.args);
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+      output = c.where == Where::textFile ? readFile(dir.file("r.txt")) : run.out;
+      EXPECT_EQ(output.find("\nEVIL"), std::string::npos) << c.what;
+    }
+    EXPECT_NE(output.find(c.shown), std::string::npos) << c.what << ": " << output.substr(0, 300);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+uint16_t le16At(const std::string& bytes, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+uint32_t le32At(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(le16At(bytes, at)) | static_cast<uint32_t>(le16At(bytes, at + 2)) << 16;
+}
+void put16(std::string& bytes, size_t at, uint32_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8 & 0xFF);
+}
+void put32(std::string& bytes, size_t at, uint32_t value) {
+  put16(bytes, at, value & 0xFFFF);
+  put16(bytes, at + 2, value >> 16);
+}
+
+// A one-entry archive whose central directory is rewritten by `change`,
+// which is handed the single central entry and returns the new directory.
+std::string rewrittenArchive(const TempDir& dir, const std::string& wad,
+                             const std::function<std::string(const std::string&)>& change) {
+  std::string bytes = testing_support::zipBytes(dir, {{"maps/one.wad", wad, true}});
+  const size_t end = bytes.size() - 22;
+  const size_t centralAt = le32At(bytes, end + 16);
+  const std::string central = bytes.substr(centralAt, end - centralAt);
+  const std::string directory = change(central);
+  std::string record = bytes.substr(end);
+  put16(record, 8, static_cast<uint32_t>(directory.size() / central.size()));
+  put16(record, 10, static_cast<uint32_t>(directory.size() / central.size()));
+  put32(record, 12, static_cast<uint32_t>(directory.size()));
+  return bytes.substr(0, centralAt) + directory + record;
+}
+
+// Findings 9 and 14: entries that share their data make the archive damaged,
+// an entry whose data lie past the end says so, and the bytes unpacked from
+// one archive are bounded.
+TEST(OutputSafety, OverlappingLyingAndLargeArchivesAreRefused) {
+  Samples dir;
+  const std::string wad = readFile(dir.file("HEXSMALL.WAD"));
+  // Forty central entries, all pointing at the one local header.
+  writeFile(dir.file("SHARED.PK3"), rewrittenArchive(dir, wad, [](const std::string& central) {
+              std::string many;
+              for (int i = 0; i < 40; ++i) many += central;
+              return many;
+            }));
+  writeFile(dir.file("PAST.PK3"), rewrittenArchive(dir, wad, [](const std::string& central) {
+              std::string moved = central;
+              put32(moved, 42, 0x7FFFFFF0);
+              return moved;
+            }));
+  testing_support::writeZip(dir.file("TWO.PK3"), {{"maps/a.wad", wad}, {"maps/b.wad", wad}});
+  struct ArchiveCase {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::string limit = std::to_string(wad.size() + wad.size() / 2);
+  const ArchiveCase cases[] = {
+      {{"SHARED.PK3"}, kCensus + "SHARED.PK3: DAMAGED ARCHIVE -- OVERLAPPING ENTRIES\n"},
+      {{"PAST.PK3"}, kCensus + "PAST.PK3:maps/one.wad: DAMAGED ENTRY -- DATA PAST THE END OF THE ARCHIVE\n"},
+      {{"--archive-limit", limit, "TWO.PK3"},
+       kCensus + "TWO.PK3:maps/b.wad: DAMAGED ENTRY -- THE ARCHIVE UNPACKS TO OVER " + limit + " BYTES\n"},
+  };
+  for (const ArchiveCase& c : cases) {
+    std::vector<std::string> args = {"-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "", args);
+    EXPECT_EQ(run.status, 1) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// Finding 14: with SIGPIPE ignored, a closed standard output ends the run at
+// once, before the next WADs are examined.
+TEST(OutputSafety, AClosedStandardOutputEndsTheRunAtOnce) {
+  Samples dir;
+  int out[2], err[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(err), 0);
+  const int wads = 300;
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_IGN);
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::close(out[0]);
+    ::close(out[1]);
+    ::close(err[0]);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    std::vector<std::string> args = {MAPCENSUS_PATH, "-o", "r.txt"};
+    for (int i = 0; i < wads; ++i) args.push_back("HEXSAMPL.WAD");
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    ::execv(MAPCENSUS_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[0]);  // nobody reads standard output
+  ::close(out[1]);
+  ::close(err[1]);
+  std::string messages;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) messages.append(buffer, static_cast<size_t>(n));
+  ::close(err[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(messages, kCensus + "cannot write standard output\n");
+  const std::string report = readFile(dir.file("r.txt"));
+  size_t blocks = 0;
+  for (size_t at = report.find("MAPINFO lump for"); at != std::string::npos; at = report.find("MAPINFO lump for", at + 1)) {
+    ++blocks;
+  }
+  EXPECT_LT(blocks, 10u);
+}
+
+}  // namespace
+
+namespace {
+
+// Finding 14: a folder that may not be searched gives the permission reason,
+// not a missing file. Root searches every folder, so only other users see it.
+TEST(OutputSafety, AFolderThatMayNotBeSearchedGivesThePermissionReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may search any folder";
+  Samples dir;
+  fs::create_directory(dir.file("LOCKED"));
+  fs::copy_file(dir.file("HEXSMALL.WAD"), dir.file("LOCKED/IN.WAD"));
+  fs::permissions(dir.file("LOCKED"), fs::perms::none);
+  RunResult census = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "LOCKED/IN.WAD"});
+  RunResult scout = runProgram(MAPSCOUT_PATH, dir.path(), "", {"LOCKED/IN.WAD"});
+  fs::permissions(dir.file("LOCKED"), fs::perms::owner_all);
+  EXPECT_EQ(census.status, 1);
+  EXPECT_EQ(census.err, kCensus + "LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED\n");
+  EXPECT_EQ(scout.status, 1);
+  EXPECT_NE(scout.err.find("LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED"), std::string::npos) << scout.err;
 }
 
 }  // namespace

@@ -354,7 +354,7 @@ class ShrunkSource : public RecordingSource {
   uint64_t claimed_;
 };
 
-TEST(Walk, FileThatShrankIsReadAsFarAsItsBytesGo) {
+TEST(Walk, FileThatShrankIsWalkedAsFarAsItsDirectoryGoesAndSaysSo) {
   // Three entries in the header; the file lost the last two and some lump bytes.
   const std::string thingsBytes = "0123456789";
   const std::string bytes = headerBytes(3, 22) + thingsBytes + entryBytes(12, 40, "THINGS");
@@ -372,9 +372,21 @@ TEST(Walk, FileThatShrankIsReadAsFarAsItsBytesGo) {
     r.forEachChunk(c.entry, 1, [&handed](std::span<const uint8_t> chunk) { handed.append(chunk.begin(), chunk.end()); });
   };
   reader.walk(context, handlers);
-  // The missing entries read as zeros: no offset, no size, a NUL name.
-  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a", ":b,a", ":b,a"}));
+  // The walk ends at the first entry lost; the lump is read as far as it goes.
+  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a"}));
   EXPECT_EQ(handed, thingsBytes + entryBytes(12, 40, "THINGS"));
+  EXPECT_TRUE(reader.directoryCut());
+
+  // The examination names the WAD damaged, after what it could read.
+  testing_support::ScriptedConsole console;
+  wadtools::Dialogue dialogue(console);
+  wadtools::WadChoice choice{"CUT.WAD", "CUT.WAD", {}, false};
+  choice.source = std::make_shared<ShrunkSource>(bytes, bytes.size() + 32 + 40, reads);
+  log.clear();
+  wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+  EXPECT_EQ(outcome.result, wadtools::ExamResult::missing);
+  EXPECT_EQ(outcome.reason, "DAMAGED FILE -- SHORTER THAN ITS DIRECTORY SAYS");
+  EXPECT_EQ(log, (std::vector<std::string>{"THINGS:b,a"}));
 }
 
 TEST(ReadHeader, AssemblesEachValueByteByByte) {
