@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "census/census_csv.h"
-#include "census/census_json.h"
+#include "rendering/census_csv.h"
+#include "rendering/census_json.h"
 
 namespace balance {
 
@@ -53,7 +53,7 @@ Json mapsJson(const std::vector<MapReference>& maps) {
 std::string balanceCells(const LevelFigures& f, const std::string& title, const std::string& cluster,
                          std::string_view kind) {
   auto ratio = [](const std::optional<int64_t>& value) { return value ? fixedText(*value, 2) : std::string(); };
-  return std::to_string(f.level) + "," + census::csvField(title) + "," + cluster + "," + std::to_string(f.monsters) +
+  return std::to_string(f.level) + "," + rendering::csvField(title) + "," + cluster + "," + std::to_string(f.monsters) +
          "," + std::to_string(f.monsterHp) + "," + std::to_string(f.blueMana) + "," + std::to_string(f.greenMana) +
          "," + std::to_string(f.manaArtifacts) + "," + ratio(f.hpPerHealth()) + "," + ratio(f.hpPerMana()) + "," +
          std::string(kind) + "\n";
@@ -101,7 +101,7 @@ std::string sectionJsonLines(const census::WadCensus& wad, const std::vector<Sec
     const SectionBalance& section = sections[i];
     Json object;
     object["kind"] = "section";
-    const Json census = census::mapCensusJson(wad, wad.maps[i]);
+    const Json census = rendering::mapCensusJson(wad, wad.maps[i]);
     for (const auto& [key, value] : census.items()) object[key] = value;
     object["title"] = section.title ? Json(section.title->title) : Json(nullptr);
     object["cluster"] = section.title && section.title->cluster ? Json(*section.title->cluster) : Json(nullptr);
@@ -141,7 +141,7 @@ std::string totalJsonLine(const std::string& file, const BalanceTotal& total) {
 }
 
 std::string balanceCsvHeader() {
-  std::string header = census::censusCsvHeader();
+  std::string header = rendering::censusCsvHeader();
   header.pop_back();
   return header +
          ",level,title,cluster,balance_monsters,balance_monster_hp,blue_mana,green_mana,mana_artifacts,"
@@ -155,7 +155,7 @@ std::string sectionCsvRows(const census::WadCensus& wad, const std::vector<Secti
     const std::string title = section.title ? section.title->title : "";
     const std::string cluster = section.title ? clusterText(section.title->cluster) : "";
     for (const LevelFigures& figures : section.levels) {
-      rows += census::censusCsvRow(wad, wad.maps[i], groupOfLevel(figures.level)) + "," +
+      rows += rendering::censusCsvRow(wad, wad.maps[i], groupOfLevel(figures.level)) + "," +
               balanceCells(figures, title, cluster, "section");
     }
   }
@@ -164,7 +164,7 @@ std::string sectionCsvRows(const census::WadCensus& wad, const std::vector<Secti
 
 std::string totalCsvRows(const std::string& file, const BalanceTotal& total) {
   // Today's columns stay empty but the first, which names the FILE.
-  const std::string empty = census::csvField(file) + std::string(census::censusCsvColumnCount() - 1, ',') + ",";
+  const std::string empty = rendering::csvField(file) + std::string(rendering::censusCsvColumnCount() - 1, ',') + ",";
   std::string rows;
   for (const LevelFigures& figures : total.levels) {
     rows += empty + balanceCells(figures, "", clusterText(total.cluster), total.cluster ? "hub" : "total");

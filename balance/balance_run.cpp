@@ -7,9 +7,9 @@
 #include "census/map_census.h"
 #include "census/thing_catalogue.h"
 #include "mapinfo/mapinfo_reader.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/lump_name.h"
-#include "wadtools/wad_reader.h"
+#include "text/answer_parsing.h"
+#include "wad/lump_name.h"
+#include "wad/wad_reader.h"
 
 namespace balance {
 
@@ -25,18 +25,18 @@ std::string damageLine(const mapinfo::MapInfoDamage& damage) {
 // The base name of a root entry of an archive, before its first point.
 std::string rootBaseName(const std::string& name) {
   if (name.find_first_of("/\\") != std::string::npos) return "";
-  return wadtools::upperCase(name.substr(0, name.find('.')));
+  return text::upperCase(name.substr(0, name.find('.')));
 }
 
-std::optional<std::string> unpackText(wadtools::ZipArchive& archive, const wadtools::ZipEntry& entry) {
-  wadtools::UnpackedEntry unpacked = archive.unpack(entry);
+std::optional<std::string> unpackText(archive::ZipArchive& archive, const archive::ZipEntry& entry) {
+  archive::UnpackedEntry unpacked = archive.unpack(entry);
   if (!unpacked.source || unpacked.source->length() > kTextBytes) return std::nullopt;
   std::string text(static_cast<size_t>(unpacked.source->length()), '\0');
   text.resize(unpacked.source->readAt(0, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size())));
   return text;
 }
 
-std::string lumpText(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+std::string lumpText(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
   std::string text(static_cast<size_t>(std::min<uint64_t>(entry.size, kTextBytes)), '\0');
   text.resize(reader.read(entry.offset, std::span(reinterpret_cast<uint8_t*>(text.data()), text.size())));
   return text;
@@ -105,9 +105,9 @@ BalanceRun::BalanceRun(const census::ExaminationOptions& options, std::vector<Re
                        BalanceOutput output, std::ostream& out, BalanceMessage message)
     : options_(options), rules_(std::move(rules)), output_(output), out_(out), message_(std::move(message)) {}
 
-wadtools::LumpHandlers BalanceRun::handlers(census::CensusRecorder& recorder) {
-  wadtools::LumpHandlers handlers;
-  handlers.beforeEntry = [this](wadtools::WadReader&, wadtools::WadContext& context) {
+wad::LumpHandlers BalanceRun::handlers(census::CensusRecorder& recorder) {
+  wad::LumpHandlers handlers;
+  handlers.beforeEntry = [this](wad::WadReader&, wad::WadContext& context) {
     directory_.push_back(context.entry);
   };
   // A section the census has just recorded gets its figures, and its lines
@@ -121,7 +121,7 @@ wadtools::LumpHandlers BalanceRun::handlers(census::CensusRecorder& recorder) {
   };
   // MAPINFO is read at the WAD's last entry, while the WAD is open and every
   // lump an include may name is known.
-  handlers.afterEntry = [this](wadtools::WadReader& reader, wadtools::WadContext& context) {
+  handlers.afterEntry = [this](wad::WadReader& reader, wad::WadContext& context) {
     if (directory_.size() == context.header.lumpCount) readWadTexts(reader, context.displayName);
   };
   return handlers;
@@ -134,19 +134,19 @@ void BalanceRun::startFile(const std::string& path, const std::string& displayNa
   fileSections_.clear();
 }
 
-void BalanceRun::readArchiveTexts(wadtools::ZipArchive& archive) {
-  const std::vector<wadtools::ZipEntry>& entries = archive.entries();
+void BalanceRun::readArchiveTexts(archive::ZipArchive& archive) {
+  const std::vector<archive::ZipEntry>& entries = archive.entries();
   mapinfo::IncludeLookup include = [&](std::string_view name) -> std::optional<std::string> {
-    const std::string wanted = wadtools::upperCase(name);
-    for (const wadtools::ZipEntry& entry : entries) {
-      const std::string upper = wadtools::upperCase(entry.name);
+    const std::string wanted = text::upperCase(name);
+    for (const archive::ZipEntry& entry : entries) {
+      const std::string upper = text::upperCase(entry.name);
       if (upper == wanted || upper.substr(0, upper.rfind('.')) == wanted) return unpackText(archive, entry);
     }
     return std::nullopt;
   };
-  for (const wadtools::ZipEntry& entry : entries) {
+  for (const archive::ZipEntry& entry : entries) {
     const std::string base = rootBaseName(entry.name);
-    if ((base != "MAPINFO" && base != "ZMAPINFO") || wadtools::isWadEntry(entry.name)) continue;
+    if ((base != "MAPINFO" && base != "ZMAPINFO") || archive::isWadEntry(entry.name)) continue;
     std::optional<std::string> text = unpackText(archive, entry);
     if (!text) continue;  // its damage is named where the census reads it
     if (std::optional<mapinfo::MapInfoDamage> damage = mapinfo::readMapInfo(*text, include, archiveTitles_)) {
@@ -161,18 +161,18 @@ void BalanceRun::startWad() {
   sections_.clear();
 }
 
-void BalanceRun::readWadTexts(wadtools::WadReader& reader, const std::string& displayName) {
+void BalanceRun::readWadTexts(wad::WadReader& reader, const std::string& displayName) {
   mapinfo::IncludeLookup include = [&](std::string_view name) -> std::optional<std::string> {
-    const std::string wanted = wadtools::upperCase(name);
+    const std::string wanted = text::upperCase(name);
     // The last lump of a name is the one that counts, as for any lump.
     for (auto entry = directory_.rbegin(); entry != directory_.rend(); ++entry) {
-      if (wadtools::upperCase(wadtools::trimmedName(entry->name)) == wanted) return lumpText(reader, *entry);
+      if (text::upperCase(wad::trimmedName(entry->name)) == wanted) return lumpText(reader, *entry);
     }
     return std::nullopt;
   };
   for (std::string_view kind : {"MAPINFO", "ZMAPINFO"}) {
-    for (const wadtools::DirectoryEntry& entry : directory_) {
-      if (wadtools::trimmedName(entry.name) != kind) continue;
+    for (const wad::DirectoryEntry& entry : directory_) {
+      if (wad::trimmedName(entry.name) != kind) continue;
       if (std::optional<mapinfo::MapInfoDamage> damage = mapinfo::readMapInfo(lumpText(reader, entry), include, titles_)) {
         message_(displayName, damageLine(*damage));
       }
@@ -184,7 +184,7 @@ void BalanceRun::finishWad(const census::WadCensus& wad) {
   for (size_t i = 0; i < sections_.size() && i < wad.maps.size(); ++i) {
     SectionBalance& section = sections_[i];
     // MAPINFO names maps in any case.
-    const std::string key = wadtools::upperCase(section.marker);
+    const std::string key = text::upperCase(section.marker);
     if (auto found = titles_.find(key); found != titles_.end() && !key.empty()) {
       section.title = found->second;
     }

@@ -10,8 +10,8 @@
 #include "balance/section_balance.h"
 #include "census/census_recorder.h"
 #include "mapinfo/map_titles.h"
-#include "wadtools/lump_handlers.h"
-#include "wadtools/zip_archive.h"
+#include "wad/lump_handlers.h"
+#include "archive/zip_archive.h"
 
 namespace balance {
 
@@ -33,12 +33,12 @@ class BalanceRun {
 
   // The walk's slots, chained after the census's: `recorder` is theirs, and
   // tells when a section's things are written.
-  wadtools::LumpHandlers handlers(census::CensusRecorder& recorder);
+  wad::LumpHandlers handlers(census::CensusRecorder& recorder);
 
   // A FILE begins: a WAD, or an archive whose WADs are summed together.
   void startFile(const std::string& path, const std::string& displayName);
   // An archive's MAPINFO texts at its root, read before its WADs.
-  void readArchiveTexts(wadtools::ZipArchive& archive);
+  void readArchiveTexts(archive::ZipArchive& archive);
   // A WAD of the FILE begins, and its walk has ended.
   void startWad();
   void finishWad(const census::WadCensus& wad);
@@ -51,7 +51,7 @@ class BalanceRun {
   bool allMet() const { return allMet_; }
 
  private:
-  void readWadTexts(wadtools::WadReader& reader, const std::string& displayName);
+  void readWadTexts(wad::WadReader& reader, const std::string& displayName);
   void check(const census::WadCensus& wad, const census::MapCensus& map, const SectionBalance& section);
   void checkTotal(const BalanceTotal& total, const std::string& where);
   void refuse(const std::string& name, const std::string& where, const Requirement& rule, const std::string& value);
@@ -70,7 +70,7 @@ class BalanceRun {
 
   // The WAD being walked.
   mapinfo::MapTitles titles_;
-  std::vector<wadtools::DirectoryEntry> directory_;
+  std::vector<wad::DirectoryEntry> directory_;
   std::vector<SectionBalance> sections_;
 };
 

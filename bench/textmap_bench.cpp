@@ -28,14 +28,14 @@ std::string readWhole(const std::string& path) {
 
 // The first TEXTMAP of a UDMF WAD.
 std::string firstTextmap(const std::string& wad) {
-  wadtools::WadReader reader;
-  reader.openSource(wadtools::makeMemorySource(wad));
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  reader.openSource(platform::makeMemorySource(wad));
+  wad::WadContext context;
   context.header = reader.readHeader();
   std::string textmap;
-  wadtools::LumpHandlers handlers;
-  handlers.beforeEntry = [&textmap](wadtools::WadReader& r, wadtools::WadContext& c) {
-    if (!textmap.empty() || wadtools::trimmedName(c.entry.name) != "TEXTMAP") return;
+  wad::LumpHandlers handlers;
+  handlers.beforeEntry = [&textmap](wad::WadReader& r, wad::WadContext& c) {
+    if (!textmap.empty() || wad::trimmedName(c.entry.name) != "TEXTMAP") return;
     textmap.resize(c.entry.size);
     r.read(c.entry.offset, std::span<uint8_t>(reinterpret_cast<uint8_t*>(textmap.data()), textmap.size()));
   };
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     std::string textmap = head;
     while (textmap.size() < megabytes * 1024 * 1024) textmap += blocks;
 
-    wadtools::WadReader reader;
-    reader.openSource(wadtools::makeMemorySource(std::string("PWAD\0\0\0\0\0\0\0\0", 12) + textmap));
-    wadtools::DirectoryEntry entry;
+    wad::WadReader reader;
+    reader.openSource(platform::makeMemorySource(std::string("PWAD\0\0\0\0\0\0\0\0", 12) + textmap));
+    wad::DirectoryEntry entry;
     entry.offset = 12;
     entry.size = static_cast<uint32_t>(textmap.size());
 

@@ -3,19 +3,19 @@
 #include "census/reject_mapinfo_lines.h"
 #include "census/textmap_census.h"
 #include "census/things_section.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
-using wadtools::WadContext;
-using wadtools::WadReader;
+using wad::WadContext;
+using wad::WadReader;
 
-wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
+wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWriter& writer,
                                       const std::string& textFile, const ExaminationOptions& options,
                                       ThingCensus& things, LineCensus& lines, CensusRecorder* recorder) {
-  wadtools::LumpHandlers handlers;
+  wad::LumpHandlers handlers;
   handlers.onMapMarker = [recorder](WadReader&, WadContext& context) {
     context.marker.decode(context.entry.name);
     if (recorder) recorder->marker();
@@ -25,7 +25,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     TextmapOutcome outcome = tallyTextmap(reader, context.entry, options, things, lines);
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
-    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    console::warnIfTruncated(dialogue, reader, context.entry);
     if (outcome.syntaxErrorLine) dialogue.warn(textmapSyntaxErrorText(*outcome.syntaxErrorLine));
     if (recorder) {
       recorder->things(context.marker, things);
@@ -38,14 +38,14 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     writeMoversLine(lines, writer, textFile);
   };
   handlers.onThings = [&, textFile, recorder](WadReader& reader, WadContext& context) {
-    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    console::warnIfTruncated(dialogue, reader, context.entry);
     things.tallyLump(reader, context, options);
     if (recorder) recorder->things(context.marker, things);
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
     if (recorder) recorder->thingsWritten();
   };
   handlers.onLinedefs = [&, textFile, recorder](WadReader& reader, WadContext& context) {
-    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    console::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanLinedefs(reader, context.entry);
     if (recorder) recorder->linedefs(lines);
     writeLineSection(lines, writer, textFile);
@@ -56,7 +56,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     writeRejectLine(context.entry, writer, textFile);
   };
   handlers.onSectors = [&, textFile, recorder](WadReader& reader, WadContext& context) {
-    wadtools::warnIfTruncated(dialogue, reader, context.entry);
+    console::warnIfTruncated(dialogue, reader, context.entry);
     lines.scanSectors(reader, context.entry);
     if (recorder) recorder->sectors(lines.movers);
     writeMoversLine(lines, writer, textFile);
@@ -66,7 +66,7 @@ wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::Re
     writeMapinfoLine(context.displayName, writer, textFile);
   };
   handlers.afterEntry = [&, textFile, recorder](WadReader&, WadContext& context) {
-    wadtools::showEntryName(dialogue, context.entry);
+    console::showEntryName(dialogue, context.entry);
     if (context.notHexenMarker) {
       if (recorder) recorder->notHexenMap(context.marker);
       writeNotHexenMapLine(dialogue, context, writer, textFile);

@@ -6,9 +6,9 @@
 #include "census/examination_options.h"
 #include "census/line_census.h"
 #include "census/thing_census.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/lump_handlers.h"
-#include "wadtools/report_writer.h"
+#include "console/dialogue.h"
+#include "wad/lump_handlers.h"
+#include "platform/report_writer.h"
 
 namespace census {
 
@@ -16,7 +16,7 @@ namespace census {
 // reference and owned by the caller; the options may be asked after this
 // call, before the walk, and are read when each lump comes. A recorder, when
 // given, also keeps the values of every section for the whole WAD.
-wadtools::LumpHandlers censusHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
+wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWriter& writer,
                                       const std::string& textFile, const ExaminationOptions& options,
                                       ThingCensus& things, LineCensus& lines, CensusRecorder* recorder = nullptr);
 

@@ -12,7 +12,7 @@ MapCensus* CensusRecorder::current() { return inSection_ && !wad_.maps.empty() ?
 
 void CensusRecorder::marker() { inSection_ = false; }
 
-void CensusRecorder::things(const wadtools::MapMarker& marker, const ThingCensus& census) {
+void CensusRecorder::things(const wad::MapMarker& marker, const ThingCensus& census) {
   MapCensus map;
   map.marker = marker;
   map.section = static_cast<int>(wad_.maps.size()) + 1;
@@ -35,6 +35,6 @@ void CensusRecorder::reject(uint32_t size) {
 
 void CensusRecorder::mapinfo() { wad_.hasMapinfo = true; }
 
-void CensusRecorder::notHexenMap(const wadtools::MapMarker& marker) { wad_.notHexenMaps.push_back(marker.name); }
+void CensusRecorder::notHexenMap(const wad::MapMarker& marker) { wad_.notHexenMaps.push_back(marker.name); }
 
 }  // namespace census

@@ -6,7 +6,7 @@
 #include "census/line_census.h"
 #include "census/map_census.h"
 #include "census/thing_census.h"
-#include "wadtools/wad_context.h"
+#include "wad/wad_context.h"
 
 namespace census {
 
@@ -18,13 +18,13 @@ class CensusRecorder {
   // A map marker (or any entry the walk decodes as one) ends the current section.
   void marker();
   // Called after the tally and before the section empties the census.
-  void things(const wadtools::MapMarker& marker, const ThingCensus& census);
+  void things(const wad::MapMarker& marker, const ThingCensus& census);
   void linedefs(const LineCensus& census);
   void sectors(uint32_t movers);
   void reject(uint32_t size);
   void mapinfo();
   // The marker of a map not in Hexen format: no section of its own.
-  void notHexenMap(const wadtools::MapMarker& marker);
+  void notHexenMap(const wad::MapMarker& marker);
 
   const WadCensus& wad() const { return wad_; }
 

@@ -4,9 +4,9 @@
 
 #include "census/examination_options.h"
 #include "census/skill_groups.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/map_marker.h"
-#include "wadtools/number_text.h"
+#include "console/dialogue.h"
+#include "wad/map_marker.h"
+#include "text/number_text.h"
 
 namespace census {
 
@@ -50,8 +50,8 @@ const std::string& headingLine(CatalogueRow row) {
 }
 
 std::string lastCharacters(int64_t value, size_t count) {
-  wadtools::NumberBuffer buffer;
-  std::string_view text = wadtools::numberTextIn(buffer, value);
+  text::NumberBuffer buffer;
+  std::string_view text = text::numberTextIn(buffer, value);
   return std::string(text.size() > count ? text.substr(text.size() - count) : text);
 }
 
@@ -62,20 +62,20 @@ void appendCountLine(std::string& out, const ThingCensus& census, int group, Cat
     ConsoleColumn column = columnOf(slot);
     out.append(lineStart + static_cast<size_t>(column.start - 1) - out.size(), ' ');
     // A wide number keeps its last digits, so it never runs into the next column.
-    wadtools::NumberBuffer buffer;
-    std::string_view text = wadtools::numberTextIn(buffer, census.count(group, slot));
+    text::NumberBuffer buffer;
+    std::string_view text = text::numberTextIn(buffer, census.count(group, slot));
     out.append(text.size() > column.width ? text.substr(text.size() - column.width) : text);
   }
   out += '\n';
 }
 
-void showCountLine(wadtools::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row) {
+void showCountLine(console::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row) {
   std::string line;
   appendCountLine(line, census, group, row);
   dialogue.sayMade(line);
 }
 
-void appendMapLines(std::string& out, const wadtools::MapMarker& marker) {
+void appendMapLines(std::string& out, const wad::MapMarker& marker) {
   if (marker.episode > 0) {
     out += 'E';
     out += lastCharacters(marker.episode, 1);
@@ -94,7 +94,7 @@ void appendMapLines(std::string& out, const wadtools::MapMarker& marker) {
   }
 }
 
-void showMapLines(wadtools::Dialogue& dialogue, const wadtools::MapMarker& marker) {
+void showMapLines(console::Dialogue& dialogue, const wad::MapMarker& marker) {
   std::string lines;
   appendMapLines(lines, marker);
   if (!lines.empty()) dialogue.sayMade(lines);

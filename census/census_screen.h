@@ -6,8 +6,8 @@
 
 #include "census/thing_catalogue.h"
 #include "census/thing_census.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/map_marker.h"
+#include "console/dialogue.h"
+#include "wad/map_marker.h"
 
 // The console pieces of a map's things census, shared by MAPCENSUS's screen
 // block and MAPSCOUT's map page.
@@ -28,15 +28,15 @@ const std::string& headingLine(CatalogueRow row);
 // The counts of a row on one console line, each under its heading: columns
 // 1, 5, … 73 four wide; for ITEMS 1, 4, … 58 three wide and XMR at 61 four
 // wide. A slot shows the last characters of its number that fit.
-void showCountLine(wadtools::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row);
+void showCountLine(console::Dialogue& dialogue, const ThingCensus& census, int group, CatalogueRow row);
 // The same line, ended by '\n', appended to a block of made lines (Dialogue::sayMade).
 void appendCountLine(std::string& out, const ThingCensus& census, int group, CatalogueRow row);
 
 // The episode line ("E2M3") and the map line ("MAP07"), each only when the
 // marker holds its number.
-void showMapLines(wadtools::Dialogue& dialogue, const wadtools::MapMarker& marker);
+void showMapLines(console::Dialogue& dialogue, const wad::MapMarker& marker);
 // The same lines, each ended by '\n', appended to a block of made lines.
-void appendMapLines(std::string& out, const wadtools::MapMarker& marker);
+void appendMapLines(std::string& out, const wad::MapMarker& marker);
 
 // " S F": a blank and the letter of every key present in the group.
 std::string keyLetters(const ThingCensus& census, int group);

@@ -4,30 +4,30 @@
 #include <string_view>
 
 #include "census/skill_groups.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/errors.h"
+#include "text/answer_parsing.h"
+#include "console/dialogue.h"
+#include "platform/errors.h"
 
 namespace census {
 
 namespace {
 
-using wadtools::Dialogue;
-using wadtools::isAnswer;
+using console::Dialogue;
+using text::isAnswer;
 
 // Classes of each class choice, as bits: 1 fighter, 2 cleric, 4 mage.
 constexpr std::array<uint8_t, 7> kClassBits = {0b001, 0b010, 0b100, 0b011, 0b110, 0b101, 0b111};
 
 // A skill number outside 1 to 7 is refused with a longer tone and a message.
-constexpr wadtools::Tone kSkillRefusalTone{100, 20};
+constexpr console::Tone kSkillRefusalTone{100, 20};
 
 constexpr std::array<std::string_view, 3> kClassLetters = {"F", "C", "M"};
 // Multi-class answers, only in these letter orders, for class choices 3 … 6.
 constexpr std::array<std::string_view, 4> kMultiClassAnswers = {"FC", "CM", "FM", "FCM"};
 
-void refuse(Dialogue& dialogue) { dialogue.beep(wadtools::kRefusalTone); }
+void refuse(Dialogue& dialogue) { dialogue.beep(console::kRefusalTone); }
 
-[[noreturn]] void quit() { throw wadtools::ProgramEnd{}; }
+[[noreturn]] void quit() { throw platform::ProgramEnd{}; }
 
 // The letter F, C or M as a class number, or −1.
 int classOfLetter(const std::string& answer) {

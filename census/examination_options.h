@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "wadtools/dialogue.h"
+#include "console/dialogue.h"
 
 namespace census {
 
@@ -19,8 +19,8 @@ struct ExaminationOptions {
   int16_t skillChoice = 1;  // 1 … 7
 
   // The mode, class, own-class and skill questions; "QUIT" at the first
-  // three ends the program (throws wadtools::ProgramEnd).
-  static ExaminationOptions ask(wadtools::Dialogue& dialogue, OptionsStyle style);
+  // three ends the program (throws platform::ProgramEnd).
+  static ExaminationOptions ask(console::Dialogue& dialogue, OptionsStyle style);
 };
 
 // Whether a class choice takes in a class (0 fighter, 1 cleric, 2 mage).

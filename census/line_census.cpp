@@ -4,8 +4,8 @@
 
 #include "census/lump_records.h"
 #include "census/special_kinds.h"
-#include "wadtools/number_text.h"
-#include "wadtools/wad_reader.h"
+#include "text/number_text.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
@@ -65,7 +65,7 @@ void LineCensus::addLinedef(uint8_t special, uint8_t fourthArgument) {
   }
 }
 
-void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+void LineCensus::scanLinedefs(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
   beginLinedefs();
   uint32_t keyBits = 0;
   reader.forEachChunk(entry, LinedefRecordLayout::bytes, [&](std::span<const uint8_t> chunk) {
@@ -98,7 +98,7 @@ void LineCensus::scanLinedefs(wadtools::WadReader& reader, const wadtools::Direc
   }
 }
 
-void LineCensus::scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+void LineCensus::scanSectors(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
   beginSectors();
   reader.forEachChunk(entry, SectorRecordLayout::bytes, [&](std::span<const uint8_t> chunk) {
     uint32_t counted = 0;
@@ -124,8 +124,8 @@ std::string lockedKeyTexts(const LineCensus& census) {
   return texts;
 }
 
-void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile) {
-  using wadtools::numberText;
+void writeLineSection(const LineCensus& census, platform::ReportWriter& writer, const std::string& textFile) {
+  using text::numberText;
   writer.open(textFile);
   writer.writeField("EXITS :", 7);
   writer.writeField(" ", 1);
@@ -149,11 +149,11 @@ void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, 
   writer.close();
 }
 
-void writeMoversLine(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile) {
+void writeMoversLine(const LineCensus& census, platform::ReportWriter& writer, const std::string& textFile) {
   writer.open(textFile);
   writer.writeField("MOVERS ", 7);
   writer.writeField(": ", 2);
-  writer.writeField(wadtools::numberText(census.movers), 7);
+  writer.writeField(text::numberText(census.movers), 7);
   writer.endLine();
   writer.close();
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "census/special_kinds.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
@@ -35,9 +35,9 @@ struct LineCensus {
 
   // Counts the 16-byte linedef records of the lump, a trailing partial one
   // included as far as its bytes lie inside the lump.
-  void scanLinedefs(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry);
+  void scanLinedefs(wad::WadReader& reader, const wad::DirectoryEntry& entry);
   // Counts the whole 26-byte sector records of the lump.
-  void scanSectors(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry);
+  void scanSectors(wad::WadReader& reader, const wad::DirectoryEntry& entry);
 };
 
 // " S" for key 1 … " T" for key 11, as the doors line shows them.
@@ -46,8 +46,8 @@ std::string_view keyText(int key);
 std::string lockedKeyTexts(const LineCensus& census);
 
 // The exits line and the doors line, appended as one section.
-void writeLineSection(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
+void writeLineSection(const LineCensus& census, platform::ReportWriter& writer, const std::string& textFile);
 // The movers line, appended as one section.
-void writeMoversLine(const LineCensus& census, wadtools::ReportWriter& writer, const std::string& textFile);
+void writeMoversLine(const LineCensus& census, platform::ReportWriter& writer, const std::string& textFile);
 
 }  // namespace census

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "wadtools/wad_reader.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
@@ -26,7 +26,7 @@ struct SectorRecordLayout {
 // the lump and the file go. A trailing partial record comes last, shorter
 // than `recordSize` (the reader's chunks hold whole records but the last).
 template <typename Visit>
-void forEachRecord(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry, size_t recordSize,
+void forEachRecord(wad::WadReader& reader, const wad::DirectoryEntry& entry, size_t recordSize,
                    Visit&& visit) {
   reader.forEachChunk(entry, recordSize, [&](std::span<const uint8_t> chunk) {
     size_t at = 0;

@@ -4,7 +4,7 @@
 
 namespace census {
 
-std::string mapLabel(const wadtools::MapMarker& marker) {
+std::string mapLabel(const wad::MapMarker& marker) {
   std::string label;
   if (marker.episode > 0) {
     label = "E" + lastCharacters(marker.episode, 1) + "M" + lastCharacters(marker.mission, 1);

@@ -8,7 +8,7 @@
 #include "census/examination_options.h"
 #include "census/line_census.h"
 #include "census/thing_census.h"
-#include "wadtools/map_marker.h"
+#include "wad/map_marker.h"
 
 namespace census {
 
@@ -16,7 +16,7 @@ namespace census {
 // REJECT lumps that follow it up to the next things section or marker. A
 // lump that is absent leaves its value empty; a repeated one keeps the first.
 struct MapCensus {
-  wadtools::MapMarker marker;
+  wad::MapMarker marker;
   // 1 for the WAD's first things section, 2 for the next, …
   int section = 1;
   // Every group's counts as tallied, before the section empties them.
@@ -42,6 +42,6 @@ struct WadCensus {
 
 // "E1M1", "MAP07", both joined by a blank, or "" when no marker was met:
 // the map lines of the console block.
-std::string mapLabel(const wadtools::MapMarker& marker);
+std::string mapLabel(const wad::MapMarker& marker);
 
 }  // namespace census

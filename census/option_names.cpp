@@ -3,7 +3,7 @@
 #include <array>
 
 #include "census/examination_options.h"
-#include "wadtools/answer_parsing.h"
+#include "text/answer_parsing.h"
 
 namespace census {
 
@@ -28,7 +28,7 @@ std::string_view modeName(int playerMode) {
 }
 
 std::optional<int> modeOfName(std::string_view name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   for (const ModeWord& word : kModeWords) {
     if (upper == word.word) return word.mode;
   }
@@ -49,7 +49,7 @@ std::string classLetters(int classChoice) {
 }
 
 std::optional<int> classChoiceOfLetters(std::string_view letters) {
-  std::string upper = wadtools::upperCase(letters);
+  std::string upper = text::upperCase(letters);
   bool seen[3] = {};
   for (char c : upper) {
     size_t playerClass = kClassLetters.size();

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 
 namespace census {
 
@@ -24,7 +24,7 @@ constexpr std::array<uint16_t, 11> kPresenceBits = {0x0001, 0x0001, 0x0002, 0x00
                                                     0x0040, 0x0080, 0x0100, 0x0200, 0x0400};
 
 // Only asks for the namespace.
-struct NamespaceProbe : TextmapSink {
+struct NamespaceProbe : udmf::TextmapSink {
   bool hexen = false;
 
   bool onNamespace(std::string_view name) override {
@@ -39,7 +39,7 @@ bool isHexenNamespace(std::string_view name) {
   return equalsIgnoringCase(name, "hexen") || equalsIgnoringCase(name, "zdoom");
 }
 
-uint16_t hexenThingFlags(const TextmapThing& thing) {
+uint16_t hexenThingFlags(const udmf::TextmapThing& thing) {
   uint16_t flags = 0;
   for (size_t field = 0; field < kPresenceBits.size(); ++field) {
     if ((thing.presence >> field & 1u) != 0) flags = static_cast<uint16_t>(flags | kPresenceBits[field]);
@@ -48,7 +48,7 @@ uint16_t hexenThingFlags(const TextmapThing& thing) {
 }
 
 TextmapTally::TextmapTally(const ExaminationOptions& options, ThingCensus& things, LineCensus& lines,
-                           TextmapSink* also)
+                           udmf::TextmapSink* also)
     : selection_(ThingFilter::selectionFor(options)), things_(things), lines_(lines), also_(also) {}
 
 bool TextmapTally::onNamespace(std::string_view name) {
@@ -57,13 +57,13 @@ bool TextmapTally::onNamespace(std::string_view name) {
   return hexen_;
 }
 
-void TextmapTally::onThing(const TextmapThing& thing) {
+void TextmapTally::onThing(const udmf::TextmapThing& thing) {
   if (also_ != nullptr) also_->onThing(thing);
   if (thing.type < 0 || thing.type > 0xFFFF) return;
   things_.tally(ThingRecord{static_cast<uint16_t>(thing.type), hexenThingFlags(thing)}, selection_);
 }
 
-void TextmapTally::onLinedef(const TextmapLinedef& line) {
+void TextmapTally::onLinedef(const udmf::TextmapLinedef& line) {
   if (also_ != nullptr) also_->onLinedef(line);
   if (line.special < 0 || line.special > 0xFF) return;
   // A fourth argument that no byte can hold names no key.
@@ -71,36 +71,36 @@ void TextmapTally::onLinedef(const TextmapLinedef& line) {
   lines_.addLinedef(static_cast<uint8_t>(line.special), key);
 }
 
-void TextmapTally::onSidedef(const TextmapSidedef& side) {
+void TextmapTally::onSidedef(const udmf::TextmapSidedef& side) {
   if (also_ != nullptr) also_->onSidedef(side);
 }
 
-void TextmapTally::onVertex(const TextmapVertex& vertex) {
+void TextmapTally::onVertex(const udmf::TextmapVertex& vertex) {
   if (also_ != nullptr) also_->onVertex(vertex);
 }
 
-void TextmapTally::onSector(const TextmapSector& sector) {
+void TextmapTally::onSector(const udmf::TextmapSector& sector) {
   if (also_ != nullptr) also_->onSector(sector);
   // The low byte, as a binary map's 16-bit special holds it; for a negative value its two's complement.
   lines_.addSector(static_cast<uint8_t>(static_cast<uint64_t>(sector.special) & 0xFF));
 }
 
-TextmapOutcome tallyTextmap(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+TextmapOutcome tallyTextmap(wad::WadReader& reader, const wad::DirectoryEntry& entry,
                             const ExaminationOptions& options, ThingCensus& things, LineCensus& lines,
-                            TextmapSink* also) {
+                            udmf::TextmapSink* also) {
   lines.beginLinedefs();
   lines.beginSectors();
   TextmapTally tally(options, things, lines, also);
-  TextmapParser parser(tally);
+  udmf::TextmapParser parser(tally);
   reader.forEachChunk(entry, 1, [&parser](std::span<const uint8_t> chunk) { parser.feed(chunk); });
   parser.finish();
   return TextmapOutcome{tally.hexen(), parser.errorLine()};
 }
 
-bool textmapIsHexen(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
+bool textmapIsHexen(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
   NamespaceProbe probe;
-  TextmapParser parser(probe);
-  const wadtools::LumpExtent extent = reader.extentOf(entry);
+  udmf::TextmapParser parser(probe);
+  const wad::LumpExtent extent = reader.extentOf(entry);
   // The namespace comes first; a small piece at a time reads little more than that.
   std::array<uint8_t, 4096> piece;
   for (uint64_t done = 0; done < extent.available && !parser.stopped() && !parser.errorLine();) {

@@ -4,14 +4,14 @@
 #include <array>
 
 #include "census/lump_records.h"
-#include "wadtools/little_endian.h"
-#include "wadtools/wad_reader.h"
+#include "wad/little_endian.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
 namespace {
 
-using wadtools::le16;
+using wad::le16;
 
 // Every slot, the spare one and the one of unknown types.
 constexpr size_t kTallyIndexes = ThingCatalogue::unknownIndex + 1;
@@ -60,7 +60,7 @@ const std::array<uint8_t, kFilterFlags>& groupTableFor(const ThingSelection& sel
 
 }  // namespace
 
-void ThingCensus::tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context,
+void ThingCensus::tallyLump(wad::WadReader& reader, const wad::WadContext& context,
                             const ExaminationOptions& options) {
   const std::array<uint8_t, kFilterFlags>& groupsOf = groupTableFor(ThingFilter::selectionFor(options));
   std::array<uint64_t, kTallyIndexes> lanes{};

@@ -7,7 +7,7 @@
 #include "census/examination_options.h"
 #include "census/thing_catalogue.h"
 #include "census/thing_filter.h"
-#include "wadtools/wad_reader.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 
@@ -22,7 +22,7 @@ struct ThingCensus {
 
   // Adds the things of the THINGS lump in `context.entry`: its whole 20-byte
   // records as far as the file goes; trailing bytes form no record.
-  void tallyLump(wadtools::WadReader& reader, const wadtools::WadContext& context, const ExaminationOptions& options);
+  void tallyLump(wad::WadReader& reader, const wad::WadContext& context, const ExaminationOptions& options);
   // Adds one thing.
   void tally(ThingRecord thing, const ThingSelection& selection);
 

@@ -5,19 +5,19 @@
 #include "census/census_screen.h"
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
-#include "wadtools/number_text.h"
-#include "wadtools/wad_context.h"
+#include "console/dialogue.h"
+#include "text/name_checks.h"
+#include "text/name_cut.h"
+#include "text/number_text.h"
+#include "wad/wad_context.h"
 
 namespace census {
 
 namespace {
 
-using wadtools::appendNumberField;
-using wadtools::Dialogue;
-using wadtools::ReportWriter;
+using text::appendNumberField;
+using console::Dialogue;
+using platform::ReportWriter;
 
 // The last digit of a number's text ("0" for 0).
 char lastDigit(int64_t value) {
@@ -44,7 +44,7 @@ size_t fileWidthOf(const CatalogueSlot& slot) {
   return slot.row == CatalogueRow::items && slot.position <= 20 ? 3 : 4;
 }
 
-void appendMapLabel(std::string& out, const wadtools::MapMarker& marker) {
+void appendMapLabel(std::string& out, const wad::MapMarker& marker) {
   if (lastDigit(marker.episode) != '0') {
     out += " E";
     out += lastDigit(marker.episode);
@@ -52,8 +52,8 @@ void appendMapLabel(std::string& out, const wadtools::MapMarker& marker) {
     out += lastDigit(marker.mission);
   }
   if (marker.mapNumber != 0) {
-    wadtools::NumberBuffer buffer;
-    std::string_view number = wadtools::numberTextIn(buffer, marker.mapNumber);
+    text::NumberBuffer buffer;
+    std::string_view number = text::numberTextIn(buffer, marker.mapNumber);
     out += " MAP";
     out += marker.mapNumber > 9 ? number[1] : '0';
     out += lastDigit(marker.mapNumber);
@@ -63,11 +63,11 @@ void appendMapLabel(std::string& out, const wadtools::MapMarker& marker) {
 
 // The block of one group as the file holds it, built whole and handed to the
 // writer at once.
-void appendFileBlock(std::string& out, const wadtools::WadContext& context, const ExaminationOptions& options,
+void appendFileBlock(std::string& out, const wad::WadContext& context, const ExaminationOptions& options,
                      const ThingCensus& census, int group) {
   out += "\r\n";
   out += playerMarkers(options);
-  out += wadtools::withoutLineBreaks(context.displayName);
+  out += text::withoutLineBreaks(context.displayName);
   out += "\r\n";
   appendMapLabel(out, context.marker);
 
@@ -107,13 +107,13 @@ void appendFileBlock(std::string& out, const wadtools::WadContext& context, cons
 }
 
 void appendPrintedNumber(std::string& out, int64_t value) {
-  wadtools::NumberBuffer buffer;
-  out += wadtools::numberTextIn(buffer, value);
+  text::NumberBuffer buffer;
+  out += text::numberTextIn(buffer, value);
   out += ' ';
 }
 
 // All of the console block but its first line, which holds the WAD's name.
-void appendConsoleLines(std::string& out, const wadtools::WadContext& context, const ExaminationOptions& options,
+void appendConsoleLines(std::string& out, const wad::WadContext& context, const ExaminationOptions& options,
                         const ThingCensus& census, int group) {
   appendMapLines(out, context.marker);
   for (int playerClass = 0; playerClass < 3; ++playerClass) {
@@ -166,7 +166,7 @@ std::string& blockBuffer() {
 
 }  // namespace
 
-void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, const ExaminationOptions& options,
+void ThingsSection::write(Dialogue& dialogue, wad::WadContext& context, const ExaminationOptions& options,
                           ThingCensus& census, ReportWriter& writer, const std::string& textFile) {
   writer.open(textFile);
   dialogue.say("");
@@ -179,7 +179,7 @@ void ThingsSection::write(Dialogue& dialogue, wadtools::WadContext& context, con
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
   // The name line is the only one that needs the screen filter.
-  const std::string nameLine = playerMarkers(options) + wadtools::cutName(context.displayName);
+  const std::string nameLine = playerMarkers(options) + text::cutName(context.displayName);
   for (int group = 1; group <= 3; ++group) {
     if (chosen.has(group)) {
       std::string& block = blockBuffer();

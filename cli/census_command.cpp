@@ -12,9 +12,9 @@
 
 #include "balance/balance_output.h"
 #include "balance/balance_run.h"
-#include "census/census_csv.h"
+#include "rendering/census_csv.h"
 #include "census/census_handlers.h"
-#include "census/census_json.h"
+#include "rendering/census_json.h"
 #include "census/census_recorder.h"
 #include "cli/input_batch.h"
 #include "cli/text_file_guard.h"
@@ -27,11 +27,11 @@
 #include "parallel/recording_target.h"
 #include "pictures/picture_processes.h"
 #include "pictures/wad_pictures.h"
-#include "wadtools/errors.h"
+#include "platform/errors.h"
 #include "web/web_site.h"
-#include "wadtools/report_file.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "platform/report_file.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace cli {
 
@@ -46,7 +46,7 @@ constexpr size_t kPicturesAheadPerWorker = 2;
 // writes recorded in the log of the job it runs.
 struct CensusLane {
   // A warning waits in the log for its place, then goes to the batch.
-  CensusLane(wadtools::ReportTarget& target, InputBatch& batch)
+  CensusLane(platform::ReportTarget& target, InputBatch& batch)
       : recording(target),
         writer(recording),
         console([this, &batch](std::string_view line) {
@@ -56,17 +56,17 @@ struct CensusLane {
 
   parallel::EventLog* log = nullptr;
   parallel::RecordingTarget recording;
-  wadtools::ReportWriter writer;
+  platform::ReportWriter writer;
   NullConsole console;
-  wadtools::Dialogue dialogue;
+  console::Dialogue dialogue;
   census::ThingCensus things;
   census::LineCensus lines;
   census::CensusRecorder recorder;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
   std::unique_ptr<pictures::MapCollector> collector;
   std::deque<std::shared_future<std::vector<pictures::DrawnPicture>>> drawing;
-  wadtools::LumpHandlers handlers;
+  wad::LumpHandlers handlers;
 
   void startJob(parallel::EventLog& jobLog) {
     log = &jobLog;
@@ -82,19 +82,19 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   const bool reportFile = !command.report.empty();
 
   // Where the report's sections go: the file, standard output, both or nowhere.
-  wadtools::ReportFile file;
+  platform::ReportFile file;
   StandardOutputTarget text(out, LineEnds::lineFeed, ::isatty(STDOUT_FILENO) == 1);
   ReportTee both(file, text);
   NullReportTarget none;
-  wadtools::ReportTarget& target = reportFile && textOut ? static_cast<wadtools::ReportTarget&>(both)
-                                   : reportFile          ? static_cast<wadtools::ReportTarget&>(file)
-                                   : textOut             ? static_cast<wadtools::ReportTarget&>(text)
-                                                         : static_cast<wadtools::ReportTarget&>(none);
-  wadtools::ReportWriter writer(target);
+  platform::ReportTarget& target = reportFile && textOut ? static_cast<platform::ReportTarget&>(both)
+                                   : reportFile          ? static_cast<platform::ReportTarget&>(file)
+                                   : textOut             ? static_cast<platform::ReportTarget&>(text)
+                                                         : static_cast<platform::ReportTarget&>(none);
+  platform::ReportWriter writer(target);
 
   InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
   // The values of a whole WAD are kept only for the renderings that need them.
@@ -103,9 +103,9 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   const bool balanced = command.balance || !command.requirements.empty() || web;
   const bool recorded = (!command.quiet && command.format != OutputFormat::text) || balanced || web;
   census::CensusRecorder recorder;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  wadtools::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
+  wad::WadReader reader;
+  wad::WadContext context;
+  wad::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
                                                            lines, recorded ? &recorder : nullptr);
 
   // The pictures are drawn in the census's own walk, from the same lumps.
@@ -131,7 +131,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     balanceRun = std::make_unique<balance::BalanceRun>(
         command.options, command.requirements, balanceOutput, out,
         [&batch](const std::string& where, const std::string& line) { batch.note(where, line); });
-    handlers = wadtools::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
+    handlers = wad::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
   }
   bool inArchive = false;
   // The hubs' totals go beside their maps' pictures.
@@ -141,23 +141,23 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   };
 
   Examination examination;
-  examination.wad = [&](const wadtools::WadChoice& choice) {
+  examination.wad = [&](const wad::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
     if (balanceRun && !inArchive) balanceRun->startFile(choice.path, choice.displayName);
     if (balanceRun) balanceRun->startWad();
-    wadtools::WadOutcome outcome = wadtools::walkWad(dialogue, reader, context, choice, handlers);
+    console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
     const size_t drawn = book ? book->finishWad() : 0;
     if (reportFile) file.endGroup();
-    const bool walked = outcome.result == wadtools::ExamResult::walked;
+    const bool walked = outcome.result == console::ExamResult::walked;
     if (walked && balanceRun) {
       balanceRun->finishWad(recorder.wad());
       if (book && command.balance) book->addBalance(choice.displayName, balanceRun->wadSections());
     }
     if (walked && recorded && !command.quiet && balanceOutput == balance::BalanceOutput::none) {
-      if (command.format == OutputFormat::json) out << census::censusJsonLines(recorder.wad());
-      if (command.format == OutputFormat::csv) out << census::censusCsvRows(recorder.wad());
-      if (!out) throw wadtools::FatalError("cannot write standard output");
+      if (command.format == OutputFormat::json) out << rendering::censusJsonLines(recorder.wad());
+      if (command.format == OutputFormat::csv) out << rendering::censusCsvRows(recorder.wad());
+      if (!out) throw platform::FatalError("cannot write standard output");
     }
     if (balanceRun && !inArchive) finishFile();
     // After the balance, whose figures the book's entries now hold.
@@ -166,9 +166,9 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   };
   // An archive's WADs are one FILE: their hubs and total come after the last.
   if (balanceRun) {
-    examination.archiveStart = [&](wadtools::ZipArchive& archive, const std::string& path) {
+    examination.archiveStart = [&](archive::ZipArchive& archive, const std::string& path) {
       inArchive = true;
-      balanceRun->startFile(path, wadtools::archiveDisplayName(path));
+      balanceRun->startFile(path, archive::archiveDisplayName(path));
       balanceRun->readArchiveTexts(archive);
     };
     examination.archiveEnd = [&] {
@@ -177,8 +177,8 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     };
   }
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
-  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
-    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
+    console::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
     if (book) book->finishWad();
   };
 
@@ -218,7 +218,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       }
       file.lockSections(true);
     }
-    handlers = wadtools::chainHandlers(std::move(handlers), book->handlers());
+    handlers = wad::chainHandlers(std::move(handlers), book->handlers());
   }
   // With more than one worker, each examines in a lane of its own. The
   // balance (and the site, which shows it) adds up the WADs of a FILE as they
@@ -250,31 +250,31 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
           });
         };
         self->collector = std::make_unique<pictures::MapCollector>(command.options, onMap);
-        self->handlers = wadtools::chainHandlers(std::move(self->handlers), self->collector->handlers());
+        self->handlers = wad::chainHandlers(std::move(self->handlers), self->collector->handlers());
       }
       lanes.push_back(std::move(lane));
     }
-    examination.wadOnLane = [&](size_t index, const wadtools::WadChoice& choice, parallel::EventLog& log) {
+    examination.wadOnLane = [&](size_t index, const wad::WadChoice& choice, parallel::EventLog& log) {
       CensusLane& lane = *lanes[index];
       lane.startJob(log);
       lane.recorder.startWad(choice.path, choice.displayName, command.options);
       if (choice.archiveMapInfo) lane.recorder.mapinfo();
-      wadtools::WadOutcome outcome = wadtools::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
+      console::WadOutcome outcome = console::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
       if (reportFile) log.add([&file] { file.endGroup(); });
-      if (outcome.result == wadtools::ExamResult::walked && recorded) {
-        std::string rows = command.format == OutputFormat::json ? census::censusJsonLines(lane.recorder.wad())
-                                                                : census::censusCsvRows(lane.recorder.wad());
+      if (outcome.result == console::ExamResult::walked && recorded) {
+        std::string rows = command.format == OutputFormat::json ? rendering::censusJsonLines(lane.recorder.wad())
+                                                                : rendering::censusCsvRows(lane.recorder.wad());
         log.add([&out, rows = std::move(rows)] { out << rows; });
       }
       return outcome;
     };
     examination.mapInfoTextOnLane = [&](size_t index, const std::string& displayName,
-                                        std::shared_ptr<wadtools::ByteSource> text, parallel::EventLog& log) {
+                                        std::shared_ptr<platform::ByteSource> text, parallel::EventLog& log) {
       CensusLane& lane = *lanes[index];
       lane.startJob(log);
-      wadtools::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
+      console::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
     };
@@ -295,7 +295,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
 
   try {
     if (!command.quiet && command.format == OutputFormat::csv) {
-      out << (balanceOutput == balance::BalanceOutput::csv ? balance::balanceCsvHeader() : census::censusCsvHeader());
+      out << (balanceOutput == balance::BalanceOutput::csv ? balance::balanceCsvHeader() : rendering::censusCsvHeader());
     }
     bool all = batch.run(command.inputs, examination, work.get());
     writer.release();

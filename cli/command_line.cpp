@@ -4,10 +4,11 @@
 
 #include "census/option_names.h"
 #include "cli/input_sources.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/console.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
+#include "text/answer_parsing.h"
+#include "console/console.h"
+#include "text/name_checks.h"
+#include "text/name_cut.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -108,7 +109,7 @@ struct Refusal {
 };
 
 [[noreturn]] void refuse(std::string_view option, std::string_view value, std::string_view takes) {
-  throw Refusal{std::string(option) + " \"" + wadtools::screenSafe(wadtools::cutName(value)) + "\": takes " + std::string(takes)};
+  throw Refusal{std::string(option) + " \"" + text::screenSafe(text::cutName(value)) + "\": takes " + std::string(takes)};
 }
 
 std::optional<int> skillOfText(const std::string& text) {
@@ -117,7 +118,7 @@ std::optional<int> skillOfText(const std::string& text) {
 }
 
 std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "SLOW" || upper == "S") return viewer::ViewPace::slow;
   if (upper == "MEDIUM" || upper == "M") return viewer::ViewPace::medium;
   if (upper == "FAST" || upper == "F") return viewer::ViewPace::fast;
@@ -125,7 +126,7 @@ std::optional<viewer::ViewPace> paceOfName(const std::string& name) {
 }
 
 std::optional<pictures::PictureFormat> pictureFormatOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "SVG") return pictures::PictureFormat::svg;
   if (upper == "PNG") return pictures::PictureFormat::png;
   return std::nullopt;
@@ -182,7 +183,7 @@ std::optional<size_t> jobsOfText(const std::string& text) {
 }
 
 std::optional<OutputFormat> formatOfName(const std::string& name) {
-  std::string upper = wadtools::upperCase(name);
+  std::string upper = text::upperCase(name);
   if (upper == "TEXT") return OutputFormat::text;
   if (upper == "JSON") return OutputFormat::json;
   if (upper == "CSV") return OutputFormat::csv;
@@ -236,7 +237,7 @@ void judgeExamination(const Typed& typed, const CLI::App& app, CommandLine& comm
 
 void judgeReport(const Typed& typed, const CLI::App& app, CommandLine& command) {
   if (app.count("--report") == 0) return;
-  if (wadtools::fileNameProblem(typed.report, wadtools::FileKind::text)) {
+  if (text::fileNameProblem(typed.report, text::FileKind::text)) {
     refuse("--report", typed.report, "a text file name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
   }
   command.report = typed.report;
@@ -286,7 +287,7 @@ void gatherInputs(const CLI::App& app, const Typed& typed, const std::vector<std
       standardInput = true;
       continue;
     }
-    if (input.listing && wadtools::fileNameProblem(input.name, wadtools::FileKind::directory)) {
+    if (input.listing && text::fileNameProblem(input.name, text::FileKind::directory)) {
       refuse("--listing", input.name, "a DIR /W listing's name, not empty and not ending in WAD, SYS, COM, EXE or BAT");
     }
   }
@@ -400,7 +401,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       command.pace = *pace;
     }
     if (app.count("--entry-limit") > 0) {
-      std::optional<uint64_t> limit = sizeOfText(typed.entryLimit, wadtools::kDefaultEntryBound);
+      std::optional<uint64_t> limit = sizeOfText(typed.entryLimit, archive::kDefaultEntryBound);
       if (!limit) refuse("--entry-limit", typed.entryLimit, "a size from 1 to 2G: bytes, or a number with K, M or G");
       command.entryLimit = *limit;
     }

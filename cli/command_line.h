@@ -10,7 +10,7 @@
 #include "census/examination_options.h"
 #include "pictures/cairo_canvas.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/zip_archive.h"
+#include "archive/zip_archive.h"
 
 namespace cli {
 
@@ -42,11 +42,11 @@ struct CommandLine {
   // --pause: MAPSCOUT pauses even when standard input is no terminal.
   bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
-  uint64_t entryLimit = wadtools::kDefaultEntryBound;
+  uint64_t entryLimit = archive::kDefaultEntryBound;
   // -j: the workers examining at once; 0 for one per processor.
   size_t jobs = 0;
   // --archive-limit: the most bytes all the entries of one archive may unpack to.
-  uint64_t archiveLimit = wadtools::kDefaultArchiveBound;
+  uint64_t archiveLimit = archive::kDefaultArchiveBound;
   // --balance: the balance figures in every rendering; --require: the rules checked.
   bool balance = false;
   std::vector<balance::Requirement> requirements;

@@ -4,10 +4,11 @@
 
 #include "cli/input_kind.h"
 #include "cli/input_sources.h"
-#include "wadtools/console.h"
-#include "wadtools/directory_listing.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/name_cut.h"
+#include "console/console.h"
+#include "console/directory_listing.h"
+#include "text/name_checks.h"
+#include "text/name_cut.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -15,18 +16,18 @@ namespace {
 
 // What a FILE holds, judged by its content: a ZIP archive, or else a WAD.
 struct OpenedFile {
-  std::unique_ptr<wadtools::ByteSource> source;  // null: missing or unreadable
+  std::unique_ptr<platform::ByteSource> source;  // null: missing or unreadable
   bool zip = false;
 };
 
-OpenedFile openFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given) {
+OpenedFile openFile(const std::string& name, std::shared_ptr<platform::ByteSource> given) {
   OpenedFile file;
-  file.source = given ? sharedView(std::move(given)) : wadtools::openInputFile(name).source;
-  file.zip = file.source && wadtools::looksLikeZip(*file.source);
+  file.source = given ? sharedView(std::move(given)) : platform::openInputFile(name).source;
+  file.zip = file.source && archive::looksLikeZip(*file.source);
   return file;
 }
 
-bool hasWadMark(wadtools::ByteSource& source) {
+bool hasWadMark(platform::ByteSource& source) {
   std::array<uint8_t, 4> mark{};
   if (source.readAt(0, mark) != mark.size()) return false;
   const std::string_view text(reinterpret_cast<const char*>(mark.data()), mark.size());
@@ -84,12 +85,12 @@ uint64_t InputBatch::countWads(const std::vector<Item>& items) const {
         ++total;
         continue;
       }
-      wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file.source), limits_);
+      archive::OpenedArchive opened = archive::ZipArchive::open(std::move(file.source), limits_);
       total += opened.archive ? opened.archive->wadEntries().size() : 1;
       continue;
     }
     // A listing is scanned once more for its count: cheap beside the census.
-    wadtools::DirectoryListingSource listing;
+    console::DirectoryListingSource listing;
     if (!openListing(input, listing)) continue;
     while (listing.next()) ++total;
     listing.close();
@@ -130,7 +131,7 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
   return all && !complained_;
 }
 
-bool InputBatch::examineFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given,
+bool InputBatch::examineFile(const std::string& name, std::shared_ptr<platform::ByteSource> given,
                              const Examination& examination) {
   // Standard input is told by its content alone.
   const InputKind kind = given ? InputKind::unknown : inputKindOf(name);
@@ -139,7 +140,7 @@ bool InputBatch::examineFile(const std::string& name, std::shared_ptr<wadtools::
   const bool someBytes = file.source && file.source->length() > 0;
   if (kind == InputKind::archive && someBytes) {
     inOrder([this, name] {
-      startWad(wadtools::archiveDisplayName(name));
+      startWad(archive::archiveDisplayName(name));
       complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
     });
     return false;
@@ -148,31 +149,31 @@ bool InputBatch::examineFile(const std::string& name, std::shared_ptr<wadtools::
   // gets the walk's reason, as a WAD does.
   if (kind == InputKind::unknown && someBytes && !hasWadMark(*file.source)) {
     inOrder([this, name] {
-      startWad(wadtools::wadBaseName(name));
+      startWad(text::wadBaseName(name));
       complain(name, "not a WAD or a PK3/ZIP archive");
     });
     return false;
   }
   // Shown under its upper-cased base name, as a typed WAD is. A file that is
   // missing or unreadable is opened once more by the walk, for its reason.
-  wadtools::WadChoice choice{name, wadtools::wadBaseName(name), {}, false};
+  wad::WadChoice choice{name, text::wadBaseName(name), {}, false};
   choice.source = std::move(file.source);
   return examineChoice(choice, examination);
 }
 
-bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
+bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platform::ByteSource> file,
                                 const Examination& examination) {
-  wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(file), limits_);
+  archive::OpenedArchive opened = archive::ZipArchive::open(std::move(file), limits_);
   if (!opened.archive) {
     // Counted as one input, as the status line's total counts it.
     inOrder([this, name, damage = opened.damage] {
-      startWad(wadtools::archiveDisplayName(name));
+      startWad(archive::archiveDisplayName(name));
       complain(name, damage);
     });
     return false;
   }
-  wadtools::ZipArchive& archive = *opened.archive;
-  const std::string archiveName = wadtools::archiveDisplayName(name);
+  archive::ZipArchive& archive = *opened.archive;
+  const std::string archiveName = archive::archiveDisplayName(name);
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
   bool all = true;
@@ -181,17 +182,17 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
     examination.archiveStart(archive, name);
   }
   // WADs and MAPINFO texts in the archive's order, one entry unpacked at a time.
-  for (const wadtools::ZipEntry& entry : archive.entries()) {
-    const bool wad = wadtools::isWadEntry(entry.name);
-    const bool text = !wad && examination.mapInfoText && wadtools::isMapInfoEntry(entry.name);
+  for (const archive::ZipEntry& entry : archive.entries()) {
+    const bool wad = archive::isWadEntry(entry.name);
+    const bool text = !wad && examination.mapInfoText && archive::isMapInfoEntry(entry.name);
     if (!wad && !text) continue;
     const std::string path = name + ":" + entry.name;
-    const std::string displayName = wad ? wadtools::entryDisplayName(archiveName, entry) : archiveName;
+    const std::string displayName = wad ? archive::entryDisplayName(archiveName, entry) : archiveName;
     // With workers, the status line names the WAD when its examination is committed.
     const bool announced = wad && !work_;
     if (announced) startWad(displayName);
     // Unpacked here, one entry at a time; examined on the workers, if any.
-    wadtools::UnpackedEntry unpacked = archive.unpack(entry);
+    archive::UnpackedEntry unpacked = archive.unpack(entry);
     if (!unpacked.source) {
       inOrder([this, announce = wad && !announced, displayName, path, damage = unpacked.damage] {
         if (announce) startWad(displayName);
@@ -202,7 +203,7 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
     }
     if (text) {
       if (work_) {
-        std::shared_ptr<wadtools::ByteSource> source = std::move(unpacked.source);
+        std::shared_ptr<platform::ByteSource> source = std::move(unpacked.source);
         work_->add([this, &examination, displayName, source](size_t lane, parallel::EventLog& log) {
           log.add([this, displayName] { current_ = displayName; });
           examination.mapInfoTextOnLane(lane, displayName, source, log);
@@ -222,16 +223,16 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
       all = false;
       continue;
     }
-    wadtools::WadChoice choice{path, displayName, {}, false};
+    wad::WadChoice choice{path, displayName, {}, false};
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
     if (work_) {
       examineChoice(choice, examination);
       continue;
     }
-    wadtools::WadOutcome outcome = examination.wad(choice);
-    if (outcome.result != wadtools::ExamResult::walked) {
-      complain(path, wadtools::faultText(outcome));
+    console::WadOutcome outcome = examination.wad(choice);
+    if (outcome.result != console::ExamResult::walked) {
+      complain(path, console::faultText(outcome));
       all = false;
     }
   }
@@ -239,7 +240,7 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<wadtool
   return all;
 }
 
-bool InputBatch::openListing(const Item& item, wadtools::DirectoryListingSource& listing) const {
+bool InputBatch::openListing(const Item& item, console::DirectoryListingSource& listing) const {
   if (!item.source) return listing.openNamed(item.name, textFile_);
   // Standard input's listing names WADs relative to the current folder.
   if (item.source->length() == 0) return false;
@@ -248,13 +249,13 @@ bool InputBatch::openListing(const Item& item, wadtools::DirectoryListingSource&
 }
 
 bool InputBatch::examineListing(const Item& item, const Examination& examination) {
-  wadtools::DirectoryListingSource listing;
+  console::DirectoryListingSource listing;
   if (!openListing(item, listing)) {
     inOrder([this, name = item.name] { complain(name, "MISSING, EMPTY OR UNREADABLE LISTING"); });
     return false;
   }
   bool all = true;
-  while (std::optional<wadtools::WadChoice> choice = listing.next()) {
+  while (std::optional<wad::WadChoice> choice = listing.next()) {
     bool done = examineChoice(*choice, examination);
     all = all && done;
   }
@@ -262,21 +263,21 @@ bool InputBatch::examineListing(const Item& item, const Examination& examination
   return all;
 }
 
-bool InputBatch::examineChoice(const wadtools::WadChoice& choice, const Examination& examination) {
+bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& examination) {
   if (work_) {
     // Its outcome is known when it is committed, which marks a fault then.
     work_->add([this, &examination, choice](size_t lane, parallel::EventLog& log) {
       log.add([this, name = choice.displayName] { startWad(name); });
-      wadtools::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
-      if (outcome.result == wadtools::ExamResult::walked) return;
-      log.add([this, path = choice.path, reason = wadtools::faultText(outcome)] { complain(path, reason); });
+      console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
+      if (outcome.result == console::ExamResult::walked) return;
+      log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
     });
     return true;
   }
   startWad(choice.displayName);
-  wadtools::WadOutcome outcome = examination.wad(choice);
-  if (outcome.result == wadtools::ExamResult::walked) return true;
-  complain(choice.path, wadtools::faultText(outcome));
+  console::WadOutcome outcome = examination.wad(choice);
+  if (outcome.result == console::ExamResult::walked) return true;
+  complain(choice.path, console::faultText(outcome));
   return false;
 }
 
@@ -287,7 +288,7 @@ void InputBatch::startWad(const std::string& displayName) {
 
 void InputBatch::warn(std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(current_)) << ": " << line << "\n" << std::flush;
+  err_ << program_ << ": " << text::screenSafe(text::cutName(current_)) << ": " << line << "\n" << std::flush;
 }
 
 void InputBatch::inOrder(parallel::EventLog::Event event) {
@@ -305,7 +306,7 @@ void InputBatch::complain(std::string_view name, std::string_view reason) {
 
 void InputBatch::say(std::string_view name, std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << wadtools::screenSafe(wadtools::cutName(name)) << ": " << line << "\n" << std::flush;
+  err_ << program_ << ": " << text::screenSafe(text::cutName(name)) << ": " << line << "\n" << std::flush;
 }
 
 }  // namespace cli

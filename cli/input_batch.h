@@ -11,11 +11,11 @@
 #include "cli/progress_line.h"
 #include "parallel/event_log.h"
 #include "parallel/ordered_work.h"
-#include "wadtools/byte_source.h"
-#include "wadtools/directory_listing.h"
-#include "wadtools/wad_choice.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/zip_archive.h"
+#include "platform/byte_source.h"
+#include "console/directory_listing.h"
+#include "wad/wad_choice.h"
+#include "console/wad_examination.h"
+#include "archive/zip_archive.h"
 
 namespace cli {
 
@@ -23,18 +23,18 @@ namespace cli {
 struct Examination {
   // One WAD: a FILE, a listed WAD or a WAD unpacked from an archive, with the
   // outcome of its walk.
-  std::function<wadtools::WadOutcome(const wadtools::WadChoice&)> wad;
+  std::function<console::WadOutcome(const wad::WadChoice&)> wad;
   // A MAPINFO text of an archive, whole, under the archive's display name.
   // Left empty, the texts are passed over and not even unpacked.
-  std::function<void(const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text)> mapInfoText;
+  std::function<void(const std::string& displayName, std::shared_ptr<platform::ByteSource> text)> mapInfoText;
   // An archive opened, before any of its entries, and its end after the last.
-  std::function<void(wadtools::ZipArchive& archive, const std::string& path)> archiveStart;
+  std::function<void(archive::ZipArchive& archive, const std::string& path)> archiveStart;
   std::function<void()> archiveEnd;
   // The WAD and the MAPINFO text on worker `lane`, for a run on several
   // workers: whatever they write is added to `log`, which replays it in the
   // order of the inputs.
-  std::function<wadtools::WadOutcome(size_t lane, const wadtools::WadChoice&, parallel::EventLog& log)> wadOnLane;
-  std::function<void(size_t lane, const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text,
+  std::function<console::WadOutcome(size_t lane, const wad::WadChoice&, parallel::EventLog& log)> wadOnLane;
+  std::function<void(size_t lane, const std::string& displayName, std::shared_ptr<platform::ByteSource> text,
                      parallel::EventLog& log)>
       mapInfoTextOnLane;
 };
@@ -57,8 +57,8 @@ class InputBatch {
   // `entryBound`: the most bytes one entry of an archive is unpacked to;
   // `archiveBound`: all the entries of one archive together.
   InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile = {},
-             uint64_t entryBound = wadtools::kDefaultEntryBound,
-             uint64_t archiveBound = wadtools::kDefaultArchiveBound);
+             uint64_t entryBound = archive::kDefaultEntryBound,
+             uint64_t archiveBound = archive::kDefaultArchiveBound);
 
   // Every input in turn; true when every file was examined. With `work`,
   // the WADs are examined on its workers through the examination's lane
@@ -80,20 +80,20 @@ class InputBatch {
     Kind kind = Kind::file;
     std::string name;
     std::string problem;                           // Kind::problem: the reason shown
-    std::shared_ptr<wadtools::ByteSource> source;  // standard input, read whole
+    std::shared_ptr<platform::ByteSource> source;  // standard input, read whole
   };
   std::vector<Item> itemsOf(const std::vector<InputName>& inputs) const;
 
   // The one place where a FILE named on the command line is classified and
   // handed to the examination that fits its kind; `given` holds its bytes
   // when they were read already (standard input).
-  bool examineFile(const std::string& name, std::shared_ptr<wadtools::ByteSource> given,
+  bool examineFile(const std::string& name, std::shared_ptr<platform::ByteSource> given,
                    const Examination& examination);
-  bool examineArchive(const std::string& name, std::unique_ptr<wadtools::ByteSource> file,
+  bool examineArchive(const std::string& name, std::unique_ptr<platform::ByteSource> file,
                       const Examination& examination);
   bool examineListing(const Item& item, const Examination& examination);
-  bool openListing(const Item& item, wadtools::DirectoryListingSource& listing) const;
-  bool examineChoice(const wadtools::WadChoice& choice, const Examination& examination);
+  bool openListing(const Item& item, console::DirectoryListingSource& listing) const;
+  bool examineChoice(const wad::WadChoice& choice, const Examination& examination);
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
   // A file that could not be examined, which the exit status tells too.
@@ -107,7 +107,7 @@ class InputBatch {
   std::string textFile_;
   std::ostream& err_;
   bool progressWanted_;
-  wadtools::UnpackLimits limits_;
+  archive::UnpackLimits limits_;
   std::unique_ptr<ProgressLine> progress_;
   uint64_t examined_ = 0;
   std::string current_;

@@ -9,8 +9,8 @@
 #include <system_error>
 
 #include "cli/input_kind.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/temporary_file.h"
+#include "text/answer_parsing.h"
+#include "platform/temporary_file.h"
 
 namespace cli {
 
@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string folderProblem(const std::error_code& error) {
-  return "CANNOT READ FOLDER -- " + wadtools::upperCase(error.message());
+  return "CANNOT READ FOLDER -- " + text::upperCase(error.message());
 }
 
 void gather(const fs::path& folder, std::vector<FoundFile>& found) {
@@ -44,9 +44,9 @@ void gather(const fs::path& folder, std::vector<FoundFile>& found) {
   if (error) found.push_back({folder.string(), folderProblem(error)});
 }
 
-class SharedView : public wadtools::ByteSource {
+class SharedView : public platform::ByteSource {
  public:
-  explicit SharedView(std::shared_ptr<wadtools::ByteSource> source) : source_(std::move(source)) {}
+  explicit SharedView(std::shared_ptr<platform::ByteSource> source) : source_(std::move(source)) {}
   uint64_t length() const override { return source_->length(); }
   size_t readAt(uint64_t offset, std::span<uint8_t> out) override { return source_->readAt(offset, out); }
   void readsScattered() override { source_->readsScattered(); }
@@ -54,7 +54,7 @@ class SharedView : public wadtools::ByteSource {
   bool waitedForDisk() const override { return source_->waitedForDisk(); }
 
  private:
-  std::shared_ptr<wadtools::ByteSource> source_;
+  std::shared_ptr<platform::ByteSource> source_;
 };
 
 }  // namespace
@@ -73,9 +73,9 @@ std::vector<FoundFile> filesBelow(const std::string& folder) {
 
 SpooledInput spoolStandardInput(uint64_t limit) {
   SpooledInput spooled;
-  std::unique_ptr<wadtools::TemporaryFile> file = wadtools::TemporaryFile::create({}, spooled.problem);
+  std::unique_ptr<platform::TemporaryFile> file = platform::TemporaryFile::create({}, spooled.problem);
   if (!file) {
-    spooled.problem = "CANNOT READ -- " + wadtools::upperCase(spooled.problem);
+    spooled.problem = "CANNOT READ -- " + text::upperCase(spooled.problem);
     return spooled;
   }
   std::array<uint8_t, 65536> buffer{};
@@ -83,7 +83,7 @@ SpooledInput spoolStandardInput(uint64_t limit) {
     ssize_t count = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) {
-      spooled.problem = "CANNOT READ -- " + wadtools::upperCase(std::generic_category().message(errno));
+      spooled.problem = "CANNOT READ -- " + text::upperCase(std::generic_category().message(errno));
       return spooled;
     }
     if (count == 0) break;
@@ -92,15 +92,15 @@ SpooledInput spoolStandardInput(uint64_t limit) {
       return spooled;
     }
     if (std::optional<std::string> problem = file->append(std::span<const uint8_t>(buffer.data(), static_cast<size_t>(count)))) {
-      spooled.problem = "CANNOT READ -- " + wadtools::upperCase(*problem);
+      spooled.problem = "CANNOT READ -- " + text::upperCase(*problem);
       return spooled;
     }
   }
-  spooled.source = wadtools::TemporaryFile::toSource(std::move(file));
+  spooled.source = platform::TemporaryFile::toSource(std::move(file));
   return spooled;
 }
 
-std::unique_ptr<wadtools::ByteSource> sharedView(std::shared_ptr<wadtools::ByteSource> source) {
+std::unique_ptr<platform::ByteSource> sharedView(std::shared_ptr<platform::ByteSource> source) {
   return std::make_unique<SharedView>(std::move(source));
 }
 

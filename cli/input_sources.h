@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "wadtools/byte_source.h"
+#include "platform/byte_source.h"
 
 namespace cli {
 
@@ -31,13 +31,13 @@ std::vector<FoundFile> filesBelow(const std::string& folder);
 // Standard input read to its end into a temporary file with no name: a pipe
 // cannot be read by position. More than `limit` bytes are refused.
 struct SpooledInput {
-  std::shared_ptr<wadtools::ByteSource> source;  // null when refused
+  std::shared_ptr<platform::ByteSource> source;  // null when refused
   std::string problem;
 };
 SpooledInput spoolStandardInput(uint64_t limit);
 
 // A shared source handed on where one source is owned: the archive and the
 // listing readers take theirs.
-std::unique_ptr<wadtools::ByteSource> sharedView(std::shared_ptr<wadtools::ByteSource> source);
+std::unique_ptr<platform::ByteSource> sharedView(std::shared_ptr<platform::ByteSource> source);
 
 }  // namespace cli

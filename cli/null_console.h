@@ -6,14 +6,14 @@
 #include <string_view>
 #include <utility>
 
-#include "wadtools/console.h"
+#include "console/console.h"
 
 namespace cli {
 
 // The screen of a command-line run that shows nothing: the census handlers
 // still say their lines, and they go nowhere, but for the warnings, which
 // go to `warned`. Nothing is ever read.
-class NullConsole : public wadtools::Console {
+class NullConsole : public console::Console {
  public:
   NullConsole() = default;
   explicit NullConsole(std::function<void(std::string_view)> warned) : warned_(std::move(warned)) {}

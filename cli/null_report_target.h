@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "wadtools/report_target.h"
+#include "platform/report_target.h"
 
 namespace cli {
 
 // Report sections that go nowhere: the census is rendered another way (JSON,
 // CSV) or not at all (--quiet).
-class NullReportTarget : public wadtools::ReportTarget {
+class NullReportTarget : public platform::ReportTarget {
  public:
   void beginSection(const std::string&) override {}
   void append(std::string_view) override {}

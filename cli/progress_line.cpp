@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "wadtools/console.h"
+#include "console/console.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -14,7 +15,7 @@ constexpr size_t kProgressNameBytes = 60;
 }  // namespace
 
 void ProgressLine::show(uint64_t number, std::string_view name) {
-  std::string shown = wadtools::screenSafe(name.substr(0, kProgressNameBytes));
+  std::string shown = text::screenSafe(name.substr(0, kProgressNameBytes));
   // Carriage return, the line, then erase what a longer line left behind.
   err_ << "\r[" << number << "/" << total_ << "] " << shown << "\x1b[K" << std::flush;
   shown_ = true;

@@ -3,15 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "wadtools/report_target.h"
+#include "platform/report_target.h"
 
 namespace cli {
 
 // Every section to two targets in turn: the text file of --report and the
 // text on standard output.
-class ReportTee : public wadtools::ReportTarget {
+class ReportTee : public platform::ReportTarget {
  public:
-  ReportTee(wadtools::ReportTarget& first, wadtools::ReportTarget& second) : first_(first), second_(second) {}
+  ReportTee(platform::ReportTarget& first, platform::ReportTarget& second) : first_(first), second_(second) {}
 
   void beginSection(const std::string& path) override {
     first_.beginSection(path);
@@ -31,8 +31,8 @@ class ReportTee : public wadtools::ReportTarget {
   }
 
  private:
-  wadtools::ReportTarget& first_;
-  wadtools::ReportTarget& second_;
+  platform::ReportTarget& first_;
+  platform::ReportTarget& second_;
 };
 
 }  // namespace cli

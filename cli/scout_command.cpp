@@ -5,11 +5,11 @@
 #include "cli/input_batch.h"
 #include "cli/input_sources.h"
 #include "viewer/viewer_flow.h"
-#include "wadtools/program_main.h"
+#include "console/program_main.h"
 
 namespace cli {
 
-int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, std::ostream& err) {
+int runScoutCommand(const CommandLine& command, console::Dialogue& dialogue, std::ostream& err) {
   // No status line: the console is the viewer's.
   InputBatch batch(commandName(Program::mapscout), err, false, {}, command.entryLimit, command.archiveLimit);
   // With no terminal to answer from, the pauses pass through, unless asked
@@ -20,8 +20,8 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
       answerable && !fromStandardInput ? viewer::Pauses::wait : viewer::Pauses::passThrough;
   Examination examination;
   // The viewer shows WADs; an archive's MAPINFO texts, outside any WAD, are passed over.
-  examination.wad = [&](const wadtools::WadChoice& choice) {
-    wadtools::WadOutcome outcome =
+  examination.wad = [&](const wad::WadChoice& choice) {
+    console::WadOutcome outcome =
         viewer::ViewerFlow::viewWad(dialogue, choice, command.options, command.pace, pauses);
     // The screen so far comes before a message on standard error.
     dialogue.flush();
@@ -32,7 +32,7 @@ int runScoutCommand(const CommandLine& command, wadtools::Dialogue& dialogue, st
 
 // The console writes to the terminal itself; only standard error is named here.
 int runScoutProgram(const CommandLine& command, std::ostream&, std::ostream& err, bool) {
-  return wadtools::programMain(commandName(Program::mapscout), [&command, &err](wadtools::Dialogue& dialogue) {
+  return console::programMain(commandName(Program::mapscout), [&command, &err](console::Dialogue& dialogue) {
     return runScoutCommand(command, dialogue, err);
   });
 }

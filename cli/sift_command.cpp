@@ -15,9 +15,9 @@
 #include "export/export_handlers.h"
 #include "parallel/ordered_work.h"
 #include "parallel/recording_target.h"
-#include "wadtools/report_file.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "platform/report_file.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace cli {
 
@@ -25,7 +25,7 @@ namespace {
 
 // One worker's walk, its copies recorded in the log of the job it runs.
 struct SiftLane {
-  SiftLane(wadtools::ReportTarget& target, InputBatch& batch, const std::string& report)
+  SiftLane(platform::ReportTarget& target, InputBatch& batch, const std::string& report)
       : recording(target),
         writer(recording),
         console([this, &batch](std::string_view line) {
@@ -41,39 +41,39 @@ struct SiftLane {
 
   parallel::EventLog* log = nullptr;
   parallel::RecordingTarget recording;
-  wadtools::ReportWriter writer;
+  platform::ReportWriter writer;
   NullConsole console;
-  wadtools::Dialogue dialogue;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  wadtools::LumpHandlers handlers;
+  console::Dialogue dialogue;
+  wad::WadReader reader;
+  wad::WadContext context;
+  wad::LumpHandlers handlers;
 };
 
 }  // namespace
 
 int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   const std::string_view name = commandName(Program::lumpsift);
-  wadtools::ReportFile file;
+  platform::ReportFile file;
   // The copies hold the lumps' bytes unchanged, so their line ends stay too.
   StandardOutputTarget bytes(out, LineEnds::asWritten, ::isatty(STDOUT_FILENO) == 1);
-  wadtools::ReportTarget& target = command.report.empty() ? static_cast<wadtools::ReportTarget&>(bytes)
-                                                         : static_cast<wadtools::ReportTarget&>(file);
-  wadtools::ReportWriter writer(target);
+  platform::ReportTarget& target = command.report.empty() ? static_cast<platform::ReportTarget&>(bytes)
+                                                         : static_cast<platform::ReportTarget&>(file);
+  platform::ReportWriter writer(target);
   InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
-  wadtools::Dialogue dialogue(console);
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  wadtools::LumpHandlers handlers = exporter::exportHandlers(dialogue, writer, command.report);
+  console::Dialogue dialogue(console);
+  wad::WadReader reader;
+  wad::WadContext context;
+  wad::LumpHandlers handlers = exporter::exportHandlers(dialogue, writer, command.report);
   Examination examination;
-  examination.wad = [&](const wadtools::WadChoice& choice) {
-    return wadtools::walkWad(dialogue, reader, context, choice, handlers);
+  examination.wad = [&](const wad::WadChoice& choice) {
+    return console::walkWad(dialogue, reader, context, choice, handlers);
   };
   // An archive's MAPINFO text is copied as a MAPINFO lump is. It comes
   // unpacked and checked whole, so a damaged one writes nothing, even to
   // standard output, where nothing could be taken back.
-  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
-    wadtools::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
+  examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
+    console::examineMapInfoText(reader, context, displayName, std::move(text), handlers);
   };
   // With more than one worker, each walks in a lane of its own.
   // One WAD has nothing to share out.
@@ -82,16 +82,16 @@ int runSiftCommand(const CommandLine& command, std::ostream& out, std::ostream& 
   std::unique_ptr<parallel::OrderedWork> work;
   if (workers > 1) {
     for (size_t i = 0; i < workers; ++i) lanes.push_back(std::make_unique<SiftLane>(target, batch, command.report));
-    examination.wadOnLane = [&lanes](size_t index, const wadtools::WadChoice& choice, parallel::EventLog& log) {
+    examination.wadOnLane = [&lanes](size_t index, const wad::WadChoice& choice, parallel::EventLog& log) {
       SiftLane& lane = *lanes[index];
       lane.startJob(log);
-      return wadtools::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
+      return console::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
     };
     examination.mapInfoTextOnLane = [&lanes](size_t index, const std::string& displayName,
-                                             std::shared_ptr<wadtools::ByteSource> text, parallel::EventLog& log) {
+                                             std::shared_ptr<platform::ByteSource> text, parallel::EventLog& log) {
       SiftLane& lane = *lanes[index];
       lane.startJob(log);
-      wadtools::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
+      console::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
     };
     // Made last, so its workers end before the lanes they use go.
     work = std::make_unique<parallel::OrderedWork>(workers);

@@ -1,7 +1,8 @@
 #include "cli/standard_output_target.h"
 
-#include "wadtools/console.h"
-#include "wadtools/errors.h"
+#include "console/console.h"
+#include "platform/errors.h"
+#include "text/screen_text.h"
 
 namespace cli {
 
@@ -10,7 +11,7 @@ void StandardOutputTarget::beginSection(const std::string&) { heldReturn_ = fals
 void StandardOutputTarget::append(std::string_view bytes) {
   if (screen_) {
     std::string shown;
-    wadtools::appendScreenSafeLines(shown, bytes);
+    text::appendScreenSafeLines(shown, bytes);
     write(shown);
     return;
   }
@@ -36,7 +37,7 @@ void StandardOutputTarget::endSection() {
   if (heldReturn_) out_.put('\r');
   heldReturn_ = false;
   // A closed standard output ends the run at once, not at the end.
-  if (!out_) throw wadtools::FatalError("cannot write standard output");
+  if (!out_) throw platform::FatalError("cannot write standard output");
 }
 
 }  // namespace cli

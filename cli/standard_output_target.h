@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "wadtools/report_target.h"
+#include "platform/report_target.h"
 
 namespace cli {
 
@@ -14,7 +14,7 @@ enum class LineEnds { asWritten, lineFeed };
 // Report sections written to a stream (standard output) instead of a file:
 // as written, or with every CR LF made LF for the text on a terminal or in a
 // pipe. A CR not followed by LF stays.
-class StandardOutputTarget : public wadtools::ReportTarget {
+class StandardOutputTarget : public platform::ReportTarget {
  public:
   // `screen`: the stream is a terminal, so every byte passes the screen
   // filter (line ends and tabs excepted) and no name can send it commands.

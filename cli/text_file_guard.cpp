@@ -5,14 +5,14 @@
 
 #include <exception>
 
-#include "wadtools/dos_path.h"
+#include "platform/dos_path.h"
 
 namespace cli {
 
 std::vector<writing::FileId> inputFilesOf(const CommandLine& command) {
   std::vector<writing::FileId> files;
   for (const InputName& input : command.inputs) {
-    std::optional<std::string> found = wadtools::findExistingPath(input.name);
+    std::optional<std::string> found = platform::findExistingPath(input.name);
     if (!found) continue;
     if (std::optional<writing::FileId> id = writing::fileIdOf(*found)) files.push_back(*id);
   }
@@ -21,7 +21,7 @@ std::vector<writing::FileId> inputFilesOf(const CommandLine& command) {
   return files;
 }
 
-std::optional<std::string> textFileProblem(wadtools::ReportFile& file, const CommandLine& command,
+std::optional<std::string> textFileProblem(platform::ReportFile& file, const CommandLine& command,
                                            std::vector<writing::FileId> folders) {
   writing::OutputRules rules;
   rules.inputs = inputFilesOf(command);

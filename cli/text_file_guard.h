@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "wadtools/report_file.h"
+#include "platform/report_file.h"
 #include "writing/output_target.h"
 
 namespace cli {
@@ -18,7 +18,7 @@ std::vector<writing::FileId> inputFilesOf(const CommandLine& command);
 // (never a WAD, an archive, a folder, an input of the run or a file of one of
 // `folders`): the message of a refusal ("cannot open NAME: REASON"), or
 // nothing. An existing file stays open in `file` and is written through it.
-std::optional<std::string> textFileProblem(wadtools::ReportFile& file, const CommandLine& command,
+std::optional<std::string> textFileProblem(platform::ReportFile& file, const CommandLine& command,
                                            std::vector<writing::FileId> folders = {});
 
 }  // namespace cli

@@ -1,17 +1,17 @@
 #include "export/copy_map_info.h"
 
-#include "wadtools/dialogue.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "text/name_checks.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace exporter {
 
-void copyMapInfo(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-                 wadtools::ReportWriter& writer, const std::string& textFile) {
-  wadtools::warnIfTruncated(dialogue, reader, context.entry);
+void copyMapInfo(console::Dialogue& dialogue, wad::WadReader& reader, const wad::WadContext& context,
+                 platform::ReportWriter& writer, const std::string& textFile) {
+  console::warnIfTruncated(dialogue, reader, context.entry);
   writer.open(textFile);
-  writer.writeText(wadtools::withoutLineBreaks(context.displayName));
+  writer.writeText(text::withoutLineBreaks(context.displayName));
   writer.endParagraph();
   writer.endLine();
   reader.forEachChunk(context.entry, 1, [&writer](std::span<const uint8_t> bytes) {

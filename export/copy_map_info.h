@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "wadtools/dialogue.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "platform/report_writer.h"
+#include "wad/wad_reader.h"
 
 namespace exporter {
 
 // Appends one copy of the MAPINFO lump in `context.entry` to the text file:
 // the WAD's name, two empty lines, the lump's bytes unchanged, four line ends.
-void copyMapInfo(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
-                 wadtools::ReportWriter& writer, const std::string& textFile);
+void copyMapInfo(console::Dialogue& dialogue, wad::WadReader& reader, const wad::WadContext& context,
+                 platform::ReportWriter& writer, const std::string& textFile);
 
 }  // namespace exporter

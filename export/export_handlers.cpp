@@ -1,20 +1,20 @@
 #include "export/export_handlers.h"
 
 #include "export/copy_map_info.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace exporter {
 
-wadtools::LumpHandlers exportHandlers(wadtools::Dialogue& dialogue, wadtools::ReportWriter& writer,
+wad::LumpHandlers exportHandlers(console::Dialogue& dialogue, platform::ReportWriter& writer,
                                       const std::string& textFile) {
-  wadtools::LumpHandlers handlers;
-  handlers.onMapInfo = [&dialogue, &writer, textFile](wadtools::WadReader& reader, wadtools::WadContext& context) {
+  wad::LumpHandlers handlers;
+  handlers.onMapInfo = [&dialogue, &writer, textFile](wad::WadReader& reader, wad::WadContext& context) {
     copyMapInfo(dialogue, reader, context, writer, textFile);
   };
-  handlers.afterEntry = [&dialogue](wadtools::WadReader&, wadtools::WadContext& context) {
-    wadtools::showEntryName(dialogue, context.entry);
+  handlers.afterEntry = [&dialogue](wad::WadReader&, wad::WadContext& context) {
+    console::showEntryName(dialogue, context.entry);
   };
   return handlers;
 }

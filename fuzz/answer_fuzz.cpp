@@ -16,14 +16,14 @@
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_folder.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/console.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/dos_path.h"
-#include "wadtools/errors.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/pass_names.h"
-#include "wadtools/shared_prompts.h"
+#include "text/answer_parsing.h"
+#include "console/console.h"
+#include "console/dialogue.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "text/name_checks.h"
+#include "console/pass_names.h"
+#include "console/shared_prompts.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool isNoName(std::string_view name) {
 }
 
 // An answer line the dialogue takes at all: a longer one is refused whole.
-bool fitsLine(std::string_view line) { return line.size() <= wadtools::kLongestLine; }
+bool fitsLine(std::string_view line) { return line.size() <= console::kLongestLine; }
 
 bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
@@ -93,24 +93,24 @@ void checkPlainNumber(std::string_view line) {
     if (text[k] < '0' || text[k] > '9') return;
   }
   long value = std::strtol(std::string(text).c_str(), nullptr, 10);
-  wadtools::NumberAnswer answer = wadtools::parseNumberAnswer(line);
+  text::NumberAnswer answer = text::parseNumberAnswer(line);
   if (value >= -32768 && value <= 32767) {
-    if (answer.status != wadtools::NumberStatus::ok || answer.value != value) fail("a whole number read wrong");
-  } else if (answer.status != wadtools::NumberStatus::overflow) {
+    if (answer.status != text::NumberStatus::ok || answer.value != value) fail("a whole number read wrong");
+  } else if (answer.status != text::NumberStatus::overflow) {
     fail("a whole number out of range without Overflow");
   }
 }
 
 void checkParsers(std::string_view line) {
-  if (std::optional<std::string> value = wadtools::parseAnswer(line)) {
+  if (std::optional<std::string> value = text::parseAnswer(line)) {
     if (value->size() > line.size()) fail("an answer longer than its line");
     if (line.find(*value) == std::string_view::npos) fail("an answer that is not in its line");
   }
   checkPlainNumber(line);
 
-  std::string base = wadtools::wadBaseName(line);
+  std::string base = text::wadBaseName(line);
   if (base.find_first_of("\\/") != std::string::npos) fail("a base name holding a separator");
-  if (base != wadtools::upperCase(base)) fail("a base name not in upper case");
+  if (base != text::upperCase(base)) fail("a base name not in upper case");
 }
 
 // Which line the question took: the first one its parser accepts.
@@ -124,12 +124,12 @@ std::optional<size_t> firstAccepted(const std::vector<std::string>& lines, Accep
 
 void askOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines) {
   std::optional<size_t> taken =
-      firstAccepted(lines, [](const std::string& l) { return fitsLine(l) && wadtools::parseAnswer(l).has_value(); });
-  wadtools::Dialogue dialogue(console);
+      firstAccepted(lines, [](const std::string& l) { return fitsLine(l) && text::parseAnswer(l).has_value(); });
+  console::Dialogue dialogue(console);
   try {
     std::string value = dialogue.ask("NAME");
-    if (!taken || value != *wadtools::parseAnswer(lines[*taken])) fail("ask took another line");
-  } catch (const wadtools::ProgramEnd&) {
+    if (!taken || value != *text::parseAnswer(lines[*taken])) fail("ask took another line");
+  } catch (const platform::ProgramEnd&) {
     if (taken) fail("ask ended with an acceptable line left");
   }
   dialogue.flush();
@@ -139,33 +139,33 @@ void askOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& line
 
 void askNumberOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines) {
   auto accepts = [](const std::string& l) {
-    return fitsLine(l) && wadtools::parseNumberAnswer(l).status == wadtools::NumberStatus::ok;
+    return fitsLine(l) && text::parseNumberAnswer(l).status == text::NumberStatus::ok;
   };
   std::optional<size_t> taken = firstAccepted(lines, accepts);
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   try {
     int16_t value = dialogue.askNumber("SKILL");
-    if (!taken || value != wadtools::parseNumberAnswer(lines[*taken]).value) fail("askNumber took another line");
-  } catch (const wadtools::ProgramEnd&) {
+    if (!taken || value != text::parseNumberAnswer(lines[*taken]).value) fail("askNumber took another line");
+  } catch (const platform::ProgramEnd&) {
     if (taken) fail("askNumber ended with an acceptable line left");
   }
 }
 
 // Two passes, so that SAME in the second stands for a name the first took.
 void askTextFileTwice(fuzzing::FuzzConsole& console) {
-  wadtools::Dialogue dialogue(console);
-  wadtools::PassNames names;
+  console::Dialogue dialogue(console);
+  console::PassNames names;
   for (int pass = 0; pass < 2; ++pass) {
     std::string name;
     try {
-      name = wadtools::askTextFileName(dialogue, names, "BANNER");
-    } catch (const wadtools::ProgramEnd&) {
+      name = console::askTextFileName(dialogue, names, "BANNER");
+    } catch (const platform::ProgramEnd&) {
       return;
     }
-    if (name.empty() || wadtools::fileNameProblem(name, wadtools::FileKind::text)) fail("a refused text-file name taken");
-    if (wadtools::isAnswer(name, "QUIT")) fail("QUIT taken as a text file");
+    if (name.empty() || text::fileNameProblem(name, text::FileKind::text)) fail("a refused text-file name taken");
+    if (text::isAnswer(name, "QUIT")) fail("QUIT taken as a text file");
     if (isNoName(name)) fail("a control byte or a trailing separator taken in a text-file name");
-    if (std::optional<std::string> path = wadtools::pathForNewFile(name); path && mustNotBeWritten(*path)) {
+    if (std::optional<std::string> path = platform::pathForNewFile(name); path && mustNotBeWritten(*path)) {
       fail("a WAD, a folder or a FIFO taken as the text file");
     }
     names.rememberForNextPass();
@@ -173,15 +173,15 @@ void askTextFileTwice(fuzzing::FuzzConsole& console) {
 }
 
 void askWadTwice(fuzzing::FuzzConsole& console) {
-  wadtools::Dialogue dialogue(console);
-  wadtools::PassNames names;
+  console::Dialogue dialogue(console);
+  console::PassNames names;
   for (int pass = 0; pass < 2; ++pass) {
     try {
-      wadtools::WadChoice choice = wadtools::askWadName(dialogue, names);
+      wad::WadChoice choice = console::askWadName(dialogue, names);
       const std::string& base = choice.displayName;
       if (base.size() < 4 || base.compare(base.size() - 4, 4, ".WAD") != 0) fail("a WAD name without .WAD taken");
-      if (base != wadtools::wadBaseName(choice.path) || choice.listed) fail("a typed WAD's names disagree");
-    } catch (const wadtools::ProgramEnd&) {
+      if (base != text::wadBaseName(choice.path) || choice.listed) fail("a typed WAD's names disagree");
+    } catch (const platform::ProgramEnd&) {
       return;
     }
     names.rememberForNextPass();
@@ -190,17 +190,17 @@ void askWadTwice(fuzzing::FuzzConsole& console) {
 
 void askYesNoOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>& lines, bool quitAllowed) {
   auto word = [](const std::string& l) {
-    return fitsLine(l) ? wadtools::upperCase(wadtools::parseAnswer(l).value_or("?")) : std::string("?");
+    return fitsLine(l) ? text::upperCase(text::parseAnswer(l).value_or("?")) : std::string("?");
   };
   std::optional<size_t> taken = firstAccepted(lines, [&](const std::string& l) {
     std::string w = word(l);
     return w == "Y" || w == "YES" || w == "N" || w == "NO" || (quitAllowed && w == "QUIT");
   });
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   try {
-    bool yes = wadtools::askYesNo(dialogue, "AGAIN", quitAllowed);
+    bool yes = console::askYesNo(dialogue, "AGAIN", quitAllowed);
     if (!taken || word(lines[*taken]) == "QUIT" || yes != (word(lines[*taken])[0] == 'Y')) fail("askYesNo took another line");
-  } catch (const wadtools::ProgramEnd&) {
+  } catch (const platform::ProgramEnd&) {
     if (taken && word(lines[*taken]) != "QUIT") fail("askYesNo ended on a yes or no");
   }
 }
@@ -210,7 +210,7 @@ void askYesNoOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>&
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AnswerFolder answerFolder;
   // As at the start of a pass: each input is a pass of its own.
-  wadtools::forgetFolders();
+  platform::forgetFolders();
   if (size == 0) return 0;
   std::vector<std::string> lines = fuzzing::splitLines(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   for (const std::string& line : lines) checkParsers(line);

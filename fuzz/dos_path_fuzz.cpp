@@ -14,8 +14,8 @@
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_folder.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/dos_path.h"
+#include "text/answer_parsing.h"
+#include "platform/dos_path.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ std::vector<std::string> partsOf(std::string_view name) {
   std::string part;
   for (char c : name) {
     if (c == '/' || c == '\\') {
-      if (!part.empty()) parts.push_back(wadtools::upperCase(part));
+      if (!part.empty()) parts.push_back(text::upperCase(part));
       part.clear();
     } else {
       part += c;
     }
   }
-  if (!part.empty()) parts.push_back(wadtools::upperCase(part));
+  if (!part.empty()) parts.push_back(text::upperCase(part));
   return parts;
 }
 
@@ -93,7 +93,7 @@ void checkMapped(const std::string& name, const std::string& mapped, const std::
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static PathFolder pathFolder;
   // As at the start of a pass: each input is a pass of its own.
-  wadtools::forgetFolders();
+  platform::forgetFolders();
   const std::string& root = pathFolder.folder.root();
   std::string typed(reinterpret_cast<const char*>(data), size);
   // ".." could leave the folder: such names are not tried.
@@ -107,12 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     name = typed.substr(0, typed.size() - rest.size()) + root + std::string(rest);
   }
 
-  if (std::optional<std::string> found = wadtools::findExistingPath(name)) {
+  if (std::optional<std::string> found = platform::findExistingPath(name)) {
     if (name.find('\0') != std::string::npos) fail("a name holding a NUL found a file");
     if (!exists(*found)) fail("a found path that does not exist");
     checkMapped(name, *found, root);
   }
-  if (std::optional<std::string> fresh = wadtools::pathForNewFile(name)) {
+  if (std::optional<std::string> fresh = platform::pathForNewFile(name)) {
     if (name.find('\0') != std::string::npos) fail("a name holding a NUL got a place for a new file");
     checkMapped(name, *fresh, root);
     size_t slash = fresh->find_last_of('/');
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What the folder part names may still be no folder: creating the file then tells why.
     if (!exists(*fresh) && !exists(parent)) fail("a new file's folder does not exist");
   }
-  std::string folder = wadtools::folderOf(name);
+  std::string folder = platform::folderOf(name);
   if (folder.empty()) fail("an empty folder");
   return 0;
 }

@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "wadtools/console.h"
+#include "console/console.h"
 
 namespace fuzzing {
 
 // A console for the fuzz targets: answers come from a list, then either the
 // input ends or every further answer is an empty line (for pauses). What is
 // shown is kept, so a target can look at it; clears and tones are counted.
-class FuzzConsole : public wadtools::Console {
+class FuzzConsole : public console::Console {
  public:
   explicit FuzzConsole(std::vector<std::string> answers = {}, bool endlessEnter = false)
       : answers_(answers.begin(), answers.end()), endlessEnter_(endlessEnter) {}

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
-#include "wadtools/byte_source.h"
-#include "wadtools/directory_listing.h"
-#include "wadtools/wad_choice.h"
+#include "platform/byte_source.h"
+#include "console/directory_listing.h"
+#include "wad/wad_choice.h"
 
 namespace {
 
 // Serves at most `piece` bytes per read, as a slow device might.
-class PieceSource : public wadtools::ByteSource {
+class PieceSource : public platform::ByteSource {
  public:
   PieceSource(std::string_view bytes, size_t piece) : bytes_(bytes), piece_(piece) {}
   uint64_t length() const override { return bytes_.size(); }
@@ -38,11 +38,11 @@ class PieceSource : public wadtools::ByteSource {
 // The longest name a listing word can give: its first 4,096 bytes and its last four.
 constexpr size_t kLongestName = 4096 + 4;
 
-std::vector<wadtools::WadChoice> namesIn(std::unique_ptr<wadtools::ByteSource> listing, size_t size) {
-  wadtools::DirectoryListingSource source;
+std::vector<wad::WadChoice> namesIn(std::unique_ptr<platform::ByteSource> listing, size_t size) {
+  console::DirectoryListingSource source;
   source.start(std::move(listing), "LISTS");
-  std::vector<wadtools::WadChoice> names;
-  while (std::optional<wadtools::WadChoice> choice = source.next()) {
+  std::vector<wad::WadChoice> names;
+  while (std::optional<wad::WadChoice> choice = source.next()) {
     names.push_back(*choice);
     // Names are disjoint and at least four bytes long.
     if (names.size() > size / 4) fuzzing::fail("more names than the listing has room for");
@@ -52,7 +52,7 @@ std::vector<wadtools::WadChoice> namesIn(std::unique_ptr<wadtools::ByteSource> l
   return names;
 }
 
-bool sameNames(const std::vector<wadtools::WadChoice>& a, const std::vector<wadtools::WadChoice>& b) {
+bool sameNames(const std::vector<wad::WadChoice>& a, const std::vector<wad::WadChoice>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
     if (a[i].path != b[i].path || a[i].displayName != b[i].displayName || a[i].nameCut != b[i].nameCut) return false;
@@ -64,10 +64,10 @@ bool sameNames(const std::vector<wadtools::WadChoice>& a, const std::vector<wadt
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  std::vector<wadtools::WadChoice> names = namesIn(wadtools::makeMemorySource(bytes), size);
+  std::vector<wad::WadChoice> names = namesIn(platform::makeMemorySource(bytes), size);
 
   size_t checkedInListing = 0;
-  for (const wadtools::WadChoice& name : names) {
+  for (const wad::WadChoice& name : names) {
     const std::string& shown = name.displayName;
     if (!name.listed || name.listingFolder != "LISTS") fuzzing::fail("a listed name lost its listing");
     if (shown.size() < 4 || shown.compare(shown.size() - 4, 4, ".WAD") != 0) fuzzing::fail("a name without .WAD");

@@ -13,11 +13,11 @@
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_folder.h"
-#include "wadtools/answer_parsing.h"
-#include "wadtools/byte_source.h"
-#include "wadtools/directory_listing.h"
-#include "wadtools/listing_writer.h"
-#include "wadtools/wad_choice.h"
+#include "text/answer_parsing.h"
+#include "platform/byte_source.h"
+#include "console/directory_listing.h"
+#include "platform/listing_writer.h"
+#include "wad/wad_choice.h"
 
 namespace {
 
@@ -66,19 +66,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   std::string listing;
-  bool listed = wadtools::writeListing({folder.string()}, false, [&](const std::string& text) { listing += text; },
+  bool listed = platform::writeListing({folder.string()}, false, [&](const std::string& text) { listing += text; },
                                        [](const std::string&) {});
   // A folder the listing cannot hold is left out with a warning.
   if (!listed) {
     if (!listing.empty()) fail("a folder refused but listed");
     return 0;
   }
-  std::vector<std::string> shown = wadtools::listingNames(files).shown;
+  std::vector<std::string> shown = platform::listingNames(files).shown;
 
-  wadtools::DirectoryListingSource source;
-  source.start(wadtools::makeMemorySource(listing), "LISTS");
+  console::DirectoryListingSource source;
+  source.start(platform::makeMemorySource(listing), "LISTS");
   size_t index = 0;
-  while (std::optional<wadtools::WadChoice> choice = source.next()) {
+  while (std::optional<wad::WadChoice> choice = source.next()) {
     if (index >= shown.size()) fail("a name read back that was not written");
     const std::string& name = shown[index++];
     if (choice->displayName != name || choice->nameCut) fail("a name read back other than written");

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_console.h"
 #include "fuzz/fuzz_folder.h"
-#include "wadtools/text_file_checks.h"
+#include "platform/text_file_checks.h"
 #include "writing/output_target.h"
 
 namespace {
@@ -54,7 +54,7 @@ struct TargetFolder {
     for (const char* input : kInputs) rules.inputs.push_back(*writing::fileIdOf(input));
     pictures = *writing::fileIdOf("pics");
     rules.folders.push_back(pictures);
-    rules.contentRefusal = wadtools::contentRefusal;
+    rules.contentRefusal = platform::contentRefusal;
   }
 };
 

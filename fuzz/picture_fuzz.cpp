@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "census/textmap_census.h"
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 #include "pictures/map_collector.h"
 #include "pictures/map_picture.h"
 #include "pictures/recording_canvas.h"
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     census::LineCensus lines;
     pictures::TextmapGeometry geometry(map);
     census::TextmapTally tally(options, things, lines, &geometry);
-    census::TextmapParser parser(tally);
+    udmf::TextmapParser parser(tally);
     parser.feed(text);
     parser.finish();
     geometry.finish(parser.errorLine());
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if ((kind & 1) != 0) {
     std::string wad = input.ConsumeRemainingBytesAsString();
-    wadtools::WadReader reader;
-    wadtools::WadContext context;
-    reader.openSource(wadtools::makeMemorySource(wad));
+    wad::WadReader reader;
+    wad::WadContext context;
+    reader.openSource(platform::makeMemorySource(wad));
     context.header = reader.readHeader();
     if (reader.damage(context.header)) return 0;
     pictures::collectMaps(reader, context, options, [&](pictures::CollectedMap& map) { draw(map.geometry, options); });

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_console.h"
-#include "wadtools/console.h"
-#include "wadtools/dialogue.h"
+#include "console/console.h"
+#include "console/dialogue.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -54,17 +55,17 @@ bool allPrintableAscii(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  std::string safe = wadtools::screenSafe(bytes);
+  std::string safe = text::screenSafe(bytes);
 
   long characters = safeCharacters(safe, false);
   if (characters < 0) fuzzing::fail("the filter let through a control or a malformed sequence");
   // Every character or stray byte of the input becomes exactly one character.
   if (static_cast<size_t>(characters) > size) fuzzing::fail("the filter made more characters than bytes");
   if (allPrintableAscii(bytes) && safe != bytes) fuzzing::fail("printable ASCII was changed");
-  if (wadtools::screenSafe(safe) != safe) fuzzing::fail("filtered text is not left as it is");
+  if (text::screenSafe(safe) != safe) fuzzing::fail("filtered text is not left as it is");
 
   std::string appended = "AB";
-  wadtools::appendScreenSafe(appended, bytes);
+  text::appendScreenSafe(appended, bytes);
   if (appended != "AB" + safe) fuzzing::fail("appending differs from filtering");
 
   // Through the dialogue: the terminal gets the filtered text and a line end,
@@ -73,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool tabbed = characters + 2 <= 80;
   fuzzing::FuzzConsole console;
   {
-    wadtools::Dialogue dialogue(console);
+    console::Dialogue dialogue(console);
     dialogue.sayInline(bytes);
     if (tabbed) dialogue.tabTo(static_cast<int>(characters) + 2);
     dialogue.say("");

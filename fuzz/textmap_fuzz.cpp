@@ -13,12 +13,12 @@
 #include <string>
 #include <string_view>
 
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 
 namespace {
 
 // Sums up everything the parser hands out, so two parses can be compared.
-struct DigestSink : census::TextmapSink {
+struct DigestSink : udmf::TextmapSink {
   uint64_t digest = 0;
   bool geometry = false;
 
@@ -31,22 +31,22 @@ struct DigestSink : census::TextmapSink {
     mix(uint64_t{1});
     return name != "stop";
   }
-  void onThing(const census::TextmapThing& t) override {
+  void onThing(const udmf::TextmapThing& t) override {
     mix(static_cast<uint64_t>(t.type));
     mix(uint64_t{t.presence});
     mix(t.x);
     mix(t.y);
   }
-  void onLinedef(const census::TextmapLinedef& l) override {
+  void onLinedef(const udmf::TextmapLinedef& l) override {
     for (int64_t v : {l.special, l.arg3, l.v1, l.v2, l.sidefront, l.sideback}) mix(static_cast<uint64_t>(v));
     mix(uint64_t{l.twosided});
   }
-  void onSidedef(const census::TextmapSidedef& s) override { mix(static_cast<uint64_t>(s.sector)); }
-  void onVertex(const census::TextmapVertex& v) override {
+  void onSidedef(const udmf::TextmapSidedef& s) override { mix(static_cast<uint64_t>(s.sector)); }
+  void onVertex(const udmf::TextmapVertex& v) override {
     mix(v.x);
     mix(v.y);
   }
-  void onSector(const census::TextmapSector& s) override { mix(static_cast<uint64_t>(s.special)); }
+  void onSector(const udmf::TextmapSector& s) override { mix(static_cast<uint64_t>(s.special)); }
   bool wantsGeometry() const override { return geometry; }
 };
 
@@ -61,7 +61,7 @@ struct Outcome {
 Outcome parse(std::span<const uint8_t> text, bool geometry, const uint8_t* cuts, size_t cutCount) {
   DigestSink sink;
   sink.geometry = geometry;
-  census::TextmapParser parser(sink);
+  udmf::TextmapParser parser(sink);
   size_t at = 0;
   for (size_t i = 0; i < cutCount && at < text.size(); ++i) {
     size_t piece = std::min<size_t>(cuts[i], text.size() - at);

@@ -20,15 +20,15 @@
 #include "fuzz/fuzz_folder.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/errors.h"
-#include "wadtools/lump_handlers.h"
-#include "wadtools/report_target.h"
-#include "wadtools/report_writer.h"
-#include "wadtools/wad_choice.h"
-#include "wadtools/wad_context.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "platform/errors.h"
+#include "wad/lump_handlers.h"
+#include "platform/report_target.h"
+#include "platform/report_writer.h"
+#include "wad/wad_choice.h"
+#include "wad/wad_context.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ void checkScreen(std::string_view shown) {
 
 // Takes the report's sections and checks that each one comes whole, bound
 // for the text file, and ends its last line.
-class SectionCheck : public wadtools::ReportTarget {
+class SectionCheck : public platform::ReportTarget {
  public:
   explicit SectionCheck(std::string textFile) : textFile_(std::move(textFile)) {}
 
@@ -111,16 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream(wadPath, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
   // Listed or typed: a damaged WAD takes another path after its line.
-  wadtools::WadChoice wad{wadPath, "FUZZ.WAD", folder.root(), (data[0] & 0x80) != 0};
+  wad::WadChoice wad{wadPath, "FUZZ.WAD", folder.root(), (data[0] & 0x80) != 0};
 
   fuzzing::FuzzConsole console({}, true);
   SectionCheck sections("REPORT.TXT");
   {
-    wadtools::Dialogue dialogue(console);
-    wadtools::ReportWriter writer(sections);
+    console::Dialogue dialogue(console);
+    platform::ReportWriter writer(sections);
     census::ThingCensus things;
     census::LineCensus lines;
-    wadtools::LumpHandlers handlers;
+    wad::LumpHandlers handlers;
     switch (choice.program) {
       case Program::census:
         handlers = census::censusHandlers(dialogue, writer, "REPORT.TXT", choice.options, things, lines);
@@ -132,11 +132,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         handlers = exporter::exportHandlers(dialogue, writer, "REPORT.TXT");
         break;
     }
-    wadtools::WadReader reader;
-    wadtools::WadContext context;
+    wad::WadReader reader;
+    wad::WadContext context;
     try {
-      wadtools::examineWad(dialogue, reader, context, wad, handlers);
-    } catch (const wadtools::FatalError&) {
+      console::examineWad(dialogue, reader, context, wad, handlers);
+    } catch (const platform::FatalError&) {
       fail("examining a WAD ended the program");
     }
   }

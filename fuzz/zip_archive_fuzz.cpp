@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <string>
 
-#include "wadtools/byte_source.h"
-#include "wadtools/wad_reader.h"
-#include "wadtools/zip_archive.h"
+#include "platform/byte_source.h"
+#include "wad/wad_reader.h"
+#include "archive/zip_archive.h"
 
 namespace {
 
-void walkUnpacked(std::unique_ptr<wadtools::ByteSource> source) {
-  wadtools::WadReader reader;
+void walkUnpacked(std::unique_ptr<platform::ByteSource> source) {
+  wad::WadReader reader;
   reader.openSource(std::move(source));
-  wadtools::WadContext context;
+  wad::WadContext context;
   context.header = reader.readHeader();
   if (reader.damage(context.header)) return;
-  wadtools::LumpHandlers handlers;
-  handlers.onThings = [](wadtools::WadReader& r, wadtools::WadContext& c) {
+  wad::LumpHandlers handlers;
+  handlers.onThings = [](wad::WadReader& r, wad::WadContext& c) {
     r.forEachChunk(c.entry, 20, [](std::span<const uint8_t>) {});
   };
   reader.walk(context, handlers);
@@ -28,18 +28,18 @@ void walkUnpacked(std::unique_ptr<wadtools::ByteSource> source) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  auto source = wadtools::makeMemorySource(bytes);
-  (void)wadtools::looksLikeZip(*source);
+  auto source = platform::makeMemorySource(bytes);
+  (void)archive::looksLikeZip(*source);
 
-  wadtools::UnpackLimits limits;
+  archive::UnpackLimits limits;
   limits.entryBound = 1 << 20;
   // Small, so that entries of a few KiB already go through a temporary file.
   limits.inMemoryBytes = 4096;
-  wadtools::OpenedArchive opened = wadtools::ZipArchive::open(std::move(source), limits);
+  archive::OpenedArchive opened = archive::ZipArchive::open(std::move(source), limits);
   if (!opened.archive) return 0;
-  for (const wadtools::ZipEntry& entry : opened.archive->entries()) {
-    wadtools::UnpackedEntry unpacked = opened.archive->unpack(entry);
-    if (unpacked.source && wadtools::isWadEntry(entry.name)) walkUnpacked(std::move(unpacked.source));
+  for (const archive::ZipEntry& entry : opened.archive->entries()) {
+    archive::UnpackedEntry unpacked = opened.archive->unpack(entry);
+    if (unpacked.source && archive::isWadEntry(entry.name)) walkUnpacked(std::move(unpacked.source));
     uint64_t streamed = 0;
     (void)opened.archive->stream(entry, [&streamed](std::span<const uint8_t> chunk) { streamed += chunk.size(); });
     if (streamed > limits.entryBound) __builtin_trap();

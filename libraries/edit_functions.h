@@ -1,7 +1,7 @@
 #pragma once
 
 // libedit's functions for the line editor, under their own names in namespace
-// wadtools: libedit.so.2 (with libtinfo and libbsd) is mapped only when the
+// console: libedit.so.2 (with libtinfo and libbsd) is mapped only when the
 // dialogue runs at a terminal.
 // Included in place of the library's header, outside any namespace.
 
@@ -18,7 +18,7 @@ inline const SharedLibrary& editLibrary() {
 
 }  // namespace libraries
 
-namespace wadtools {
+namespace console {
 
 #define WADTOOLS_LAZY(name) \
   inline constinit const libraries::LazyFunction<decltype(::name)> name{libraries::editLibrary, #name};
@@ -37,4 +37,4 @@ WADTOOLS_LAZY(history_end)
 WADTOOLS_LAZY(history_init)
 #undef WADTOOLS_LAZY
 
-}  // namespace wadtools
+}  // namespace console

@@ -1,7 +1,7 @@
 #pragma once
 
 // libzip's functions for the archive reader, under their own names in
-// namespace wadtools: libzip.so.4 (with libcrypto and libbz2) is mapped only
+// namespace archive: libzip.so.4 (with libcrypto and libbz2) is mapped only
 // when the first archive is met.
 // Included in place of the library's header, outside any namespace.
 
@@ -18,7 +18,7 @@ inline const SharedLibrary& zipLibrary() {
 
 }  // namespace libraries
 
-namespace wadtools {
+namespace archive {
 
 #define WADTOOLS_LAZY(name) \
   inline constinit const libraries::LazyFunction<decltype(::name)> name{libraries::zipLibrary, #name};
@@ -45,4 +45,4 @@ WADTOOLS_LAZY(zip_stat_index)
 WADTOOLS_LAZY(zip_stat_init)
 #undef WADTOOLS_LAZY
 
-}  // namespace wadtools
+}  // namespace archive

@@ -4,16 +4,16 @@
 #include <string_view>
 
 #include "parallel/event_log.h"
-#include "wadtools/report_target.h"
+#include "platform/report_target.h"
 
 namespace parallel {
 
 // A report target on a worker: every section it is handed is recorded in
 // the current job's log, and reaches `destination` (the run's own target)
 // when the log is replayed, in the same pieces.
-class RecordingTarget : public wadtools::ReportTarget {
+class RecordingTarget : public platform::ReportTarget {
  public:
-  explicit RecordingTarget(wadtools::ReportTarget& destination) : destination_(destination) {}
+  explicit RecordingTarget(platform::ReportTarget& destination) : destination_(destination) {}
 
   // The log of the job now running on this target's worker.
   void recordInto(EventLog& log) { log_ = &log; }
@@ -24,7 +24,7 @@ class RecordingTarget : public wadtools::ReportTarget {
   void release() override;
 
  private:
-  wadtools::ReportTarget& destination_;
+  platform::ReportTarget& destination_;
   EventLog* log_ = nullptr;
 };
 

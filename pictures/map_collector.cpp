@@ -4,25 +4,25 @@
 
 #include "census/textmap_census.h"
 #include "pictures/textmap_geometry.h"
-#include "wadtools/lump_name.h"
+#include "wad/lump_name.h"
 
 namespace pictures {
 
 namespace {
 
-using wadtools::DirectoryEntry;
-using wadtools::WadContext;
-using wadtools::WadReader;
+using wad::DirectoryEntry;
+using wad::WadContext;
+using wad::WadReader;
 
 // The lump's bytes that lie in the file; a lump cut short by the file's end is noted.
 std::vector<uint8_t> lumpBytes(WadReader& reader, const DirectoryEntry& entry, MapGeometry& map) {
   std::vector<uint8_t> bytes;
-  wadtools::LumpExtent extent = reader.extentOf(entry);
+  wad::LumpExtent extent = reader.extentOf(entry);
   bytes.reserve(static_cast<size_t>(extent.available));
   reader.forEachChunk(entry, 1,
                       [&](std::span<const uint8_t> chunk) { bytes.insert(bytes.end(), chunk.begin(), chunk.end()); });
   if (extent.truncated) {
-    map.notes.push_back(wadtools::trimmedName(entry.name) + " runs past the end of the file: read as far as it goes");
+    map.notes.push_back(wad::trimmedName(entry.name) + " runs past the end of the file: read as far as it goes");
   }
   return bytes;
 }
@@ -80,8 +80,8 @@ void MapCollector::finishWad() {
   map_ = CollectedMap{};
 }
 
-wadtools::LumpHandlers MapCollector::handlers() {
-  wadtools::LumpHandlers handlers;
+wad::LumpHandlers MapCollector::handlers() {
+  wad::LumpHandlers handlers;
   // Every marker begins a map, named as the walk found it; one without map
   // lumps (MAPINFO among them) gives nothing.
   handlers.onMapMarker = [this](WadReader&, WadContext& walked) { startMap(walked, walked.marker.name); };
@@ -105,10 +105,10 @@ wadtools::LumpHandlers MapCollector::handlers() {
   // The walk has no slots for these two: they are taken after their entry,
   // unless their map is not in Hexen format, which the walk does not count.
   handlers.afterEntry = [this](WadReader& r, WadContext& walked) {
-    const wadtools::LumpName& name = walked.entry.name;
+    const wad::LumpName& name = walked.entry.name;
     if (walked.inNotHexenMap) return;
-    if (wadtools::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
-    if (wadtools::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
+    if (wad::nameStartsWith(name, "VERTEXES")) read(r, walked, readVertexes);
+    if (wad::nameStartsWith(name, "SIDEDEFS")) read(r, walked, readSidedefs);
   };
   handlers.textmapIsHexen = census::textmapIsHexen;
   return handlers;

@@ -7,9 +7,9 @@
 #include "census/line_census.h"
 #include "census/thing_census.h"
 #include "pictures/map_geometry.h"
-#include "wadtools/lump_handlers.h"
-#include "wadtools/lump_name.h"
-#include "wadtools/wad_reader.h"
+#include "wad/lump_handlers.h"
+#include "wad/lump_name.h"
+#include "wad/wad_reader.h"
 
 namespace pictures {
 
@@ -38,16 +38,16 @@ class MapCollector {
 
   // The walk's slots that collect; they refer to this collector, which must
   // outlive them. They may be chained with another program's slots.
-  wadtools::LumpHandlers handlers();
+  wad::LumpHandlers handlers();
   // The end of a WAD's walk: its last map is handed on.
   void finishWad();
 
  private:
-  void startMap(const wadtools::WadContext& context, std::string name);
+  void startMap(const wad::WadContext& context, std::string name);
   void finishMap();
-  void read(wadtools::WadReader& reader, const wadtools::WadContext& context,
+  void read(wad::WadReader& reader, const wad::WadContext& context,
             void (*into)(MapGeometry&, std::span<const uint8_t>));
-  void readTextmap(wadtools::WadReader& reader, const wadtools::WadContext& context);
+  void readTextmap(wad::WadReader& reader, const wad::WadContext& context);
 
   census::ExaminationOptions options_;
   std::function<void(CollectedMap&)> onMap_;
@@ -56,7 +56,7 @@ class MapCollector {
 
 // Walks the WAD open in `reader` (its header in `context`) with a collector's
 // slots alone.
-void collectMaps(wadtools::WadReader& reader, wadtools::WadContext& context, const census::ExaminationOptions& options,
+void collectMaps(wad::WadReader& reader, wad::WadContext& context, const census::ExaminationOptions& options,
                  const std::function<void(CollectedMap&)>& onMap);
 
 }  // namespace pictures

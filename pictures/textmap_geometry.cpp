@@ -40,7 +40,7 @@ double TextmapGeometry::position(double value) {
   return value < 0 ? -kFarthest : kFarthest;
 }
 
-void TextmapGeometry::onThing(const census::TextmapThing& thing) {
+void TextmapGeometry::onThing(const udmf::TextmapThing& thing) {
   // The census counts no thing of such a type, so none is drawn.
   if (thing.type < 0 || thing.type > 0xFFFF) return;
   if (map_.things.size() == kMostThings) {
@@ -51,7 +51,7 @@ void TextmapGeometry::onThing(const census::TextmapThing& thing) {
                                  census::hexenThingFlags(thing)});
 }
 
-void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
+void TextmapGeometry::onLinedef(const udmf::TextmapLinedef& line) {
   if (map_.lines.size() == kMostLines) {
     ++map_.cut[1];
     return;
@@ -66,7 +66,7 @@ void TextmapGeometry::onLinedef(const census::TextmapLinedef& line) {
   map_.lines.push_back(drawn);
 }
 
-void TextmapGeometry::onSidedef(const census::TextmapSidedef& side) {
+void TextmapGeometry::onSidedef(const udmf::TextmapSidedef& side) {
   if (map_.sides.size() == kMostSides) {
     ++map_.cut[2];
     return;
@@ -74,7 +74,7 @@ void TextmapGeometry::onSidedef(const census::TextmapSidedef& side) {
   map_.sides.push_back(MapSide{indexOf(side.sector)});
 }
 
-void TextmapGeometry::onVertex(const census::TextmapVertex& vertex) {
+void TextmapGeometry::onVertex(const udmf::TextmapVertex& vertex) {
   if (map_.vertexes.size() == kMostVertexes) {
     ++map_.cut[0];
     return;
@@ -82,7 +82,7 @@ void TextmapGeometry::onVertex(const census::TextmapVertex& vertex) {
   map_.vertexes.push_back(MapVertex{position(vertex.x), position(vertex.y)});
 }
 
-void TextmapGeometry::onSector(const census::TextmapSector& sector) {
+void TextmapGeometry::onSector(const udmf::TextmapSector& sector) {
   if (map_.sectors.size() == kMostSectors) {
     ++map_.cut[3];
     return;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "census/textmap_sink.h"
+#include "udmf/textmap_sink.h"
 #include "pictures/map_geometry.h"
 
 namespace pictures {
@@ -14,17 +14,17 @@ namespace pictures {
 // LINEDEFS, SIDEDEFS, SECTORS and THINGS give, for the census's tally to
 // hand on. Values are taken as the census takes them: a special or key no
 // byte holds counts nowhere, a thing type no 16-bit word holds is no thing.
-class TextmapGeometry : public census::TextmapSink {
+class TextmapGeometry : public udmf::TextmapSink {
  public:
   // Replaces everything earlier lumps gave `map`: one TEXTMAP is a whole map.
   explicit TextmapGeometry(MapGeometry& map);
 
   bool onNamespace(std::string_view) override { return true; }
-  void onThing(const census::TextmapThing& thing) override;
-  void onLinedef(const census::TextmapLinedef& line) override;
-  void onSidedef(const census::TextmapSidedef& side) override;
-  void onVertex(const census::TextmapVertex& vertex) override;
-  void onSector(const census::TextmapSector& sector) override;
+  void onThing(const udmf::TextmapThing& thing) override;
+  void onLinedef(const udmf::TextmapLinedef& line) override;
+  void onSidedef(const udmf::TextmapSidedef& side) override;
+  void onVertex(const udmf::TextmapVertex& vertex) override;
+  void onSector(const udmf::TextmapSector& sector) override;
   bool wantsGeometry() const override { return true; }
 
   // Notes what the lump broke, once it is read: the line of a syntax error

@@ -12,9 +12,9 @@
 
 #include "census/skill_groups.h"
 #include "pictures/map_picture.h"
-#include "wadtools/name_checks.h"
-#include "wadtools/errors.h"
-#include "wadtools/wad_reader.h"
+#include "text/name_checks.h"
+#include "platform/errors.h"
+#include "wad/wad_reader.h"
 #include "writing/whole_file.h"
 
 namespace pictures {
@@ -70,9 +70,9 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
   requireDrawing(format_);
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
-  if (error) throw wadtools::fileError("make", directory_, error.value());
+  if (error) throw platform::fileError("make", directory_, error.value());
   folder_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_ < 0) throw wadtools::fileError("make", directory_, errno);
+  if (folder_ < 0) throw platform::fileError("make", directory_, errno);
   struct stat info {};
   ::fstat(folder_, &info);
   folderId_ = writing::fileIdOf(info);
@@ -80,7 +80,7 @@ PictureBook::PictureBook(std::string directory, PictureFormat format, census::Ex
   if (::flock(folder_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     if (!busy || !busy(directory_)) {
       ::close(folder_);
-      throw wadtools::fileError("write", directory_, "IN USE BY ANOTHER RUN");
+      throw platform::fileError("write", directory_, "IN USE BY ANOTHER RUN");
     }
     while (::flock(folder_, LOCK_EX) != 0 && errno == EINTR) {
     }
@@ -95,8 +95,8 @@ PictureBook::~PictureBook() {
 
 WadPictures PictureBook::addWad(const std::string& path, const std::string& displayName) {
   WadPictures result;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
   context.displayName = displayName;
   context.length = reader.open(path);
   if (context.length == 0) {
@@ -138,11 +138,11 @@ void PictureBook::writePicture(DrawnPicture picture) {
   if (!picture.failure.empty()) {
     // One picture lost, not the batch.
     if (!warn_) throw std::runtime_error(picture.failure);
-    warn_(wadtools::fileError("write", path, picture.failure.c_str()).what());
+    warn_(platform::fileError("write", path, picture.failure.c_str()).what());
     return;
   }
   if (int error = writing::replaceWholeFile(folder_, entry.fileName, picture.bytes); error != 0) {
-    throw wadtools::fileError("write", path, error);
+    throw platform::fileError("write", path, error);
   }
   entries_.push_back(std::move(entry));
 }
@@ -180,7 +180,7 @@ void PictureBook::writeIndex() const { writePage("index.html", indexHtml(options
 void PictureBook::writePage(const std::string& fileName, const std::string& bytes) const {
   // Written beside and renamed, so a reader never meets half a page.
   if (int error = writing::replaceWholeFile(folder_, fileName, bytes); error != 0) {
-    throw wadtools::fileError("write", directory_ + "/" + fileName, error);
+    throw platform::fileError("write", directory_ + "/" + fileName, error);
   }
 }
 

@@ -50,7 +50,7 @@ class PictureBook {
   using BusyFolder = std::function<bool(const std::string& directory)>;
 
   // The folder is made when it does not exist, and held by this run alone;
-  // one that cannot be made or is in use throws wadtools::FatalError.
+  // one that cannot be made or is in use throws platform::FatalError.
   PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options, Warning warn = {},
               BusyFolder busy = {});
   PictureBook(const PictureBook&) = delete;
@@ -63,8 +63,8 @@ class PictureBook {
   // The walk's slots that draw the maps of the WADs walked with them, each
   // under its display name, for a walk of this book's own or chained with
   // the census's. A picture that cannot be written throws
-  // wadtools::FatalError; the pictures written before it stay.
-  wadtools::LumpHandlers handlers() { return collector_.handlers(); }
+  // platform::FatalError; the pictures written before it stay.
+  wad::LumpHandlers handlers() { return collector_.handlers(); }
   // The end of a WAD's walk: its last map is drawn. Returns how many
   // pictures the WAD gave.
   size_t finishWad();

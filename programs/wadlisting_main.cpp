@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "wadtools/console.h"
-#include "wadtools/listing_writer.h"
+#include "console/console.h"
+#include "platform/listing_writer.h"
+#include "text/screen_text.h"
 
 namespace {
 
@@ -69,11 +70,11 @@ int main(int argc, char** argv) {
 
   // At a terminal, no name in the listing can send it commands.
   const bool screen = ::isatty(STDOUT_FILENO) == 1;
-  bool allRead = wadtools::writeListing(
+  bool allRead = platform::writeListing(
       folders, recursive,
       [screen](const std::string& text) {
         std::string shown;
-        if (screen) wadtools::appendScreenSafeLines(shown, text);
+        if (screen) text::appendScreenSafeLines(shown, text);
         const std::string& bytes = screen ? shown : text;
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
       },

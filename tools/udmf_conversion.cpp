@@ -153,8 +153,8 @@ void writeSectors(std::string& out, std::string_view lump) {
 // What becomes of a lump that belongs to a map.
 enum class MapLump { things, linedefs, sidedefs, vertexes, sectors, dropped, kept, notOfTheMap };
 
-MapLump kindOf(const wadtools::LumpName& name) {
-  const std::string text = wadtools::trimmedName(name);
+MapLump kindOf(const wad::LumpName& name) {
+  const std::string text = wad::trimmedName(name);
   if (text == "THINGS") return MapLump::things;
   if (text == "LINEDEFS") return MapLump::linedefs;
   if (text == "SIDEDEFS") return MapLump::sidedefs;
@@ -165,15 +165,15 @@ MapLump kindOf(const wadtools::LumpName& name) {
   return MapLump::notOfTheMap;
 }
 
-std::string lumpBytes(wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry) {
-  const wadtools::LumpExtent extent = reader.extentOf(entry);
+std::string lumpBytes(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
+  const wad::LumpExtent extent = reader.extentOf(entry);
   std::string bytes(static_cast<size_t>(extent.available), '\0');
   size_t got = reader.read(extent.offset, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   bytes.resize(got);
   return bytes;
 }
 
-std::string_view rawName(const wadtools::LumpName& name) { return std::string_view(name.data(), name.size()); }
+std::string_view rawName(const wad::LumpName& name) { return std::string_view(name.data(), name.size()); }
 
 }  // namespace
 
@@ -189,14 +189,14 @@ std::string textmapOf(const BinaryMap& map) {
   return out;
 }
 
-void convertToUdmf(wadtools::WadReader& reader, const LumpOutput& output) {
-  wadtools::WadContext context;
+void convertToUdmf(wad::WadReader& reader, const LumpOutput& output) {
+  wad::WadContext context;
   context.header = reader.readHeader();
   if (std::optional<std::string> damage = reader.damage(context.header)) throw std::runtime_error(*damage);
-  std::vector<wadtools::DirectoryEntry> entries;
+  std::vector<wad::DirectoryEntry> entries;
   entries.reserve(context.header.lumpCount);
-  wadtools::LumpHandlers collect;
-  collect.beforeEntry = [&entries](wadtools::WadReader&, wadtools::WadContext& c) { entries.push_back(c.entry); };
+  wad::LumpHandlers collect;
+  collect.beforeEntry = [&entries](wad::WadReader&, wad::WadContext& c) { entries.push_back(c.entry); };
   reader.walk(context, collect);
 
   for (size_t i = 0; i < entries.size();) {
@@ -226,8 +226,8 @@ void convertToUdmf(wadtools::WadReader& reader, const LumpOutput& output) {
 }
 
 std::string udmfWadOf(std::string wadBytes) {
-  wadtools::WadReader reader;
-  reader.openSource(wadtools::makeMemorySource(std::move(wadBytes)));
+  wad::WadReader reader;
+  reader.openSource(platform::makeMemorySource(std::move(wadBytes)));
   WadBuilder wad;
   convertToUdmf(reader, [&wad](std::string_view name, std::string_view bytes) {
     wad.add(std::string(name), std::string(bytes));
@@ -237,7 +237,7 @@ std::string udmfWadOf(std::string wadBytes) {
 }
 
 void convertWadFile(const std::string& in, const std::string& out) {
-  wadtools::WadReader reader;
+  wad::WadReader reader;
   if (reader.open(in) == 0) throw std::runtime_error("no such file, or an empty one: " + in);
   WadStreamWriter wad(out);
   convertToUdmf(reader, [&wad](std::string_view name, std::string_view bytes) { wad.add(name, bytes); });

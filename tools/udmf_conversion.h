@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "wadtools/wad_reader.h"
+#include "wad/wad_reader.h"
 
 // Writes binary Hexen maps in UDMF form: the THINGS, LINEDEFS, SIDEDEFS,
 // VERTEXES and SECTORS of a map become one TEXTMAP in the "hexen"
@@ -32,7 +32,7 @@ using LumpOutput = std::function<void(std::string_view name, std::string_view by
 // THINGS lump, THINGS and the map lumps that follow it); every other entry
 // is copied as it is. Holds one map at a time. Throws std::runtime_error
 // for a file whose directory cannot be read.
-void convertToUdmf(wadtools::WadReader& reader, const LumpOutput& output);
+void convertToUdmf(wad::WadReader& reader, const LumpOutput& output);
 
 // The UDMF form of a WAD held in memory.
 std::string udmfWadOf(std::string wadBytes);

@@ -2,44 +2,44 @@
 
 #include <string>
 
-#include "wadtools/dialogue.h"
-#include "wadtools/number_text.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "text/number_text.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace viewer {
 
-using wadtools::printedNumber;
+using text::printedNumber;
 
-void showLinedefs(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+void showLinedefs(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
                   census::LineCensus& census) {
-  wadtools::warnIfTruncated(dialogue, reader, entry);
+  console::warnIfTruncated(dialogue, reader, entry);
   census.scanLinedefs(reader, entry);
   showLineCounts(dialogue, census);
 }
 
-void showLineCounts(wadtools::Dialogue& dialogue, const census::LineCensus& census) {
+void showLineCounts(console::Dialogue& dialogue, const census::LineCensus& census) {
   dialogue.say("EXITS : " + printedNumber(census.exits) + "      ENDS : " + printedNumber(census.ends) +
                "      CRUSHERS : " + printedNumber(census.crushers) +
                "      TELEPORTERS : " + printedNumber(census.teleporters));
   dialogue.say("DOORS :" + census::lockedKeyTexts(census));
 }
 
-void showSectors(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+void showSectors(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
                  census::LineCensus& census) {
-  wadtools::warnIfTruncated(dialogue, reader, entry);
+  console::warnIfTruncated(dialogue, reader, entry);
   census.scanSectors(reader, entry);
   showMoversCount(dialogue, census);
 }
 
-void showMoversCount(wadtools::Dialogue& dialogue, const census::LineCensus& census) {
+void showMoversCount(console::Dialogue& dialogue, const census::LineCensus& census) {
   dialogue.say("MOVERS : " + printedNumber(census.movers));
 }
 
-void showReject(wadtools::Dialogue& dialogue, const wadtools::DirectoryEntry& entry) {
+void showReject(console::Dialogue& dialogue, const wad::DirectoryEntry& entry) {
   dialogue.say("REJECT HAS " + printedNumber(entry.size) + " BYTES.");
 }
 
-void showMapinfo(wadtools::Dialogue& dialogue) { dialogue.say("MAPINFO lump"); }
+void showMapinfo(console::Dialogue& dialogue) { dialogue.say("MAPINFO lump"); }
 
 }  // namespace viewer

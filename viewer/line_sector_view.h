@@ -1,8 +1,8 @@
 #pragma once
 
 #include "census/line_census.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "wad/wad_reader.h"
 
 namespace viewer {
 
@@ -10,18 +10,18 @@ namespace viewer {
 // already on the screen; none clears it or waits.
 
 // Counts the LINEDEFS lump into `census`, then the exits line and the doors line.
-void showLinedefs(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+void showLinedefs(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
                   census::LineCensus& census);
 // The exits line and the doors line of lines already counted (from a TEXTMAP).
-void showLineCounts(wadtools::Dialogue& dialogue, const census::LineCensus& census);
+void showLineCounts(console::Dialogue& dialogue, const census::LineCensus& census);
 // The movers line of sectors already counted.
-void showMoversCount(wadtools::Dialogue& dialogue, const census::LineCensus& census);
+void showMoversCount(console::Dialogue& dialogue, const census::LineCensus& census);
 // Counts the SECTORS lump into `census`, then the movers line.
-void showSectors(wadtools::Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::DirectoryEntry& entry,
+void showSectors(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
                  census::LineCensus& census);
 // The REJECT lump's size; the lump itself is not read.
-void showReject(wadtools::Dialogue& dialogue, const wadtools::DirectoryEntry& entry);
+void showReject(console::Dialogue& dialogue, const wad::DirectoryEntry& entry);
 // A mark that the WAD holds a MAPINFO lump.
-void showMapinfo(wadtools::Dialogue& dialogue);
+void showMapinfo(console::Dialogue& dialogue);
 
 }  // namespace viewer

@@ -8,11 +8,11 @@
 #include "census/skill_groups.h"
 #include "census/thing_catalogue.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/name_cut.h"
-#include "wadtools/number_text.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "text/name_cut.h"
+#include "text/number_text.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace viewer::MapPageView {
 
@@ -22,11 +22,11 @@ using census::CatalogueRow;
 using census::CatalogueSlot;
 namespace ThingCatalogue = census::ThingCatalogue;
 using census::ThingCensus;
-using wadtools::Dialogue;
+using console::Dialogue;
 
 void appendPrintedNumber(std::string& out, int64_t value) {
-  wadtools::NumberBuffer buffer;
-  out += wadtools::numberTextIn(buffer, value);
+  text::NumberBuffer buffer;
+  out += text::numberTextIn(buffer, value);
   out += ' ';
 }
 
@@ -45,11 +45,11 @@ void appendStartsLine(std::string& out, const ThingCensus& census, int group) {
   out += '\n';
 }
 
-void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
+void showPage(Dialogue& dialogue, const wad::WadContext& context, const census::ExaminationOptions& options,
               const ThingCensus& census, int group) {
   // The name line is the only one that needs the screen filter; the rest is
   // shown at once.
-  dialogue.say(census::playerMarkers(options) + wadtools::cutName(context.displayName));
+  dialogue.say(census::playerMarkers(options) + text::cutName(context.displayName));
   std::string page;
   census::appendMapLines(page, context.marker);
   page += "SKILL:  ";
@@ -75,17 +75,17 @@ void showPage(Dialogue& dialogue, const wadtools::WadContext& context, const cen
 
 }  // namespace
 
-void show(Dialogue& dialogue, wadtools::WadReader& reader, const wadtools::WadContext& context,
+void show(Dialogue& dialogue, wad::WadReader& reader, const wad::WadContext& context,
           const census::ExaminationOptions& options, ThingCensus& census, Pauses pauses) {
   census.tallyLump(reader, context, options);
   std::vector<std::string> warnings;
-  if (std::optional<std::string> warning = wadtools::truncationWarning(reader, context.entry)) {
+  if (std::optional<std::string> warning = console::truncationWarning(reader, context.entry)) {
     warnings.push_back(*warning);
   }
   showPages(dialogue, context, options, census, warnings, pauses);
 }
 
-void showPages(Dialogue& dialogue, const wadtools::WadContext& context, const census::ExaminationOptions& options,
+void showPages(Dialogue& dialogue, const wad::WadContext& context, const census::ExaminationOptions& options,
                ThingCensus& census, const std::vector<std::string>& warnings, Pauses pauses) {
   census::SkillGroups chosen = census::SkillGroups::chosenBy(options.skillChoice);
   for (int group = 1; group <= 3; ++group) {

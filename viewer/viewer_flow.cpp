@@ -5,49 +5,49 @@
 #include "census/thing_census.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/dos_path.h"
-#include "wadtools/dos_path.h"
-#include "wadtools/errors.h"
-#include "wadtools/shared_prompts.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "platform/dos_path.h"
+#include "platform/dos_path.h"
+#include "platform/errors.h"
+#include "console/shared_prompts.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace viewer::ViewerFlow {
 
-using wadtools::Dialogue;
+using console::Dialogue;
 
-wadtools::WadOutcome viewWad(Dialogue& dialogue, const wadtools::WadChoice& choice,
+console::WadOutcome viewWad(Dialogue& dialogue, const wad::WadChoice& choice,
                              const census::ExaminationOptions& options, ViewPace pace, Pauses pauses) {
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
   census::ThingCensus things;
   census::LineCensus lines;
   dialogue.clearScreen();
-  wadtools::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines, pauses);
+  wad::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines, pauses);
   // The answer after the contains line is not examined: "QUIT" there goes on.
   auto containsPause = [&dialogue, pauses] {
     if (pauses == Pauses::wait) dialogue.ask("<enter>");
   };
-  return wadtools::walkWad(dialogue, reader, context, choice, handlers, containsPause);
+  return console::walkWad(dialogue, reader, context, choice, handlers, containsPause);
 }
 
 void run(Dialogue& dialogue) {
-  wadtools::PassNames names;
+  console::PassNames names;
   for (;;) {
-    wadtools::forgetFolders();
+    platform::forgetFolders();
     dialogue.clearScreen();
-    wadtools::WadChoice choice = askViewerWadName(dialogue, names);
+    wad::WadChoice choice = askViewerWadName(dialogue, names);
     dialogue.say("");
     census::ExaminationOptions options = census::ExaminationOptions::ask(dialogue, census::OptionsStyle::viewer);
     dialogue.say("");
     const ViewPace pace = askViewPace(dialogue);
-    wadtools::WadOutcome outcome = viewWad(dialogue, choice, options, pace);
-    if (outcome.result == wadtools::ExamResult::missing) {
-      wadtools::takeMissingPath(dialogue, choice, outcome);
+    console::WadOutcome outcome = viewWad(dialogue, choice, options, pace);
+    if (outcome.result == console::ExamResult::missing) {
+      console::takeMissingPath(dialogue, choice, outcome);
       continue;
     }
-    if (!wadtools::askAnotherFile(dialogue, names, "DO YOU WISH TO VIEW ANOTHER FILE? (Y/N)")) {
-      throw wadtools::ProgramEnd{};
+    if (!console::askAnotherFile(dialogue, names, "DO YOU WISH TO VIEW ANOTHER FILE? (Y/N)")) {
+      throw platform::ProgramEnd{};
     }
   }
 }

@@ -2,20 +2,20 @@
 
 #include "census/examination_options.h"
 #include "viewer/viewer_prompts.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_choice.h"
-#include "wadtools/wad_examination.h"
+#include "console/dialogue.h"
+#include "wad/wad_choice.h"
+#include "console/wad_examination.h"
 
 // The viewer program: one WAD per pass, until the user stops.
 namespace viewer::ViewerFlow {
 
-// Runs passes until the program ends (wadtools::ProgramEnd is thrown).
-[[noreturn]] void run(wadtools::Dialogue& dialogue);
+// Runs passes until the program ends (platform::ProgramEnd is thrown).
+[[noreturn]] void run(console::Dialogue& dialogue);
 
 // One WAD on a cleared screen at the options and pace chosen: the contains
 // line and its pause, then the walk with every pause of the pace. A WAD that
 // cannot be walked is left to the caller. Pauses that pass through show no prompt.
-wadtools::WadOutcome viewWad(wadtools::Dialogue& dialogue, const wadtools::WadChoice& choice,
+console::WadOutcome viewWad(console::Dialogue& dialogue, const wad::WadChoice& choice,
                              const census::ExaminationOptions& options, ViewPace pace, Pauses pauses = Pauses::wait);
 
 }  // namespace viewer::ViewerFlow

@@ -7,33 +7,33 @@
 #include "census/textmap_census.h"
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/map_format.h"
-#include "wadtools/number_text.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "wad/map_format.h"
+#include "text/number_text.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace viewer {
 
-using wadtools::Dialogue;
-using wadtools::WadContext;
-using wadtools::WadReader;
+using console::Dialogue;
+using wad::WadContext;
+using wad::WadReader;
 
-wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
+wad::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
                                       const census::ExaminationOptions& options, census::ThingCensus& things,
                                       census::LineCensus& lines, Pauses pauses) {
   // Medium and fast wait after every section; slow waits after every entry instead.
   auto sectionPause = [&dialogue, &pace, pauses] {
     if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
   };
-  wadtools::LumpHandlers handlers;
+  wad::LumpHandlers handlers;
   handlers.beforeEntry = [&dialogue, &pace](WadReader&, WadContext& context) {
     if (pace != ViewPace::fast) {
-      const wadtools::DirectoryEntry& entry = context.entry;
-      dialogue.say(wadtools::printedNumber(entry.offset) + "  " + wadtools::printedNumber(entry.size) + "  " +
-                   wadtools::shownName(entry.name));
+      const wad::DirectoryEntry& entry = context.entry;
+      dialogue.say(text::printedNumber(entry.offset) + "  " + text::printedNumber(entry.size) + "  " +
+                   wad::shownName(entry.name));
     }
-    if (context.notHexenMarker) dialogue.say(wadtools::notHexenMapText(context));
+    if (context.notHexenMarker) dialogue.say(wad::notHexenMapText(context));
   };
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
   // A TEXTMAP shows what a binary map's THINGS, LINEDEFS and SECTORS show, with their pauses.
@@ -42,7 +42,7 @@ wadtools::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
     std::vector<std::string> warnings;
-    if (std::optional<std::string> warning = wadtools::truncationWarning(reader, context.entry)) {
+    if (std::optional<std::string> warning = console::truncationWarning(reader, context.entry)) {
       warnings.push_back(*warning);
     }
     if (outcome.syntaxErrorLine) warnings.push_back(census::textmapSyntaxErrorText(*outcome.syntaxErrorLine));

@@ -2,39 +2,39 @@
 
 #include <string>
 
-#include "wadtools/answer_parsing.h"
-#include "wadtools/errors.h"
-#include "wadtools/name_cut.h"
-#include "wadtools/shared_prompts.h"
+#include "text/answer_parsing.h"
+#include "platform/errors.h"
+#include "text/name_cut.h"
+#include "console/shared_prompts.h"
 
 namespace viewer {
 
-using wadtools::Dialogue;
+using console::Dialogue;
 
 void viewerPause(Dialogue& dialogue, Pauses pauses) {
   if (pauses == Pauses::passThrough) return;
-  if (wadtools::isAnswer(dialogue.ask("<enter>"), "QUIT")) throw wadtools::ProgramEnd{};
+  if (text::isAnswer(dialogue.ask("<enter>"), "QUIT")) throw platform::ProgramEnd{};
 }
 
 ViewPace askViewPace(Dialogue& dialogue) {
   for (;;) {
     std::string answer = dialogue.ask("DO YOU WISH TO USE (S)LOW, (M)EDIUM OR (F)AST VIEW (S/M/F)");
-    if (wadtools::isAnswer(answer, "M")) return ViewPace::medium;
-    if (wadtools::isAnswer(answer, "S")) return ViewPace::slow;
-    if (wadtools::isAnswer(answer, "F")) return ViewPace::fast;
-    if (wadtools::isAnswer(answer, "QUIT")) throw wadtools::ProgramEnd{};
-    dialogue.beep(wadtools::kRefusalTone);
+    if (text::isAnswer(answer, "M")) return ViewPace::medium;
+    if (text::isAnswer(answer, "S")) return ViewPace::slow;
+    if (text::isAnswer(answer, "F")) return ViewPace::fast;
+    if (text::isAnswer(answer, "QUIT")) throw platform::ProgramEnd{};
+    dialogue.beep(console::kRefusalTone);
   }
 }
 
-wadtools::WadChoice askViewerWadName(Dialogue& dialogue, wadtools::PassNames& names) {
+wad::WadChoice askViewerWadName(Dialogue& dialogue, console::PassNames& names) {
   for (;;) {
     dialogue.say("Hexen version of MAPSCOUT");
     dialogue.say("");
-    dialogue.say(wadtools::cutName(names.currentWad));
+    dialogue.say(text::cutName(names.currentWad));
     dialogue.say("");
     if (auto choice =
-            wadtools::takeWadAnswer(dialogue, names, dialogue.askFileName("WAD File to be examined (.WAD): "))) {
+            console::takeWadAnswer(dialogue, names, dialogue.askFileName("WAD File to be examined (.WAD): "))) {
       return *choice;
     }
   }

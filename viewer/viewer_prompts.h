@@ -1,8 +1,8 @@
 #pragma once
 
-#include "wadtools/dialogue.h"
-#include "wadtools/pass_names.h"
-#include "wadtools/wad_choice.h"
+#include "console/dialogue.h"
+#include "console/pass_names.h"
+#include "wad/wad_choice.h"
 
 namespace viewer {
 
@@ -15,12 +15,12 @@ enum class ViewPace { slow, medium, fast };
 enum class Pauses { wait, passThrough };
 
 // "<enter>": any answer goes on, "QUIT" ends the program.
-void viewerPause(wadtools::Dialogue& dialogue, Pauses pauses = Pauses::wait);
+void viewerPause(console::Dialogue& dialogue, Pauses pauses = Pauses::wait);
 
 // The pace question; "QUIT" ends the program.
-ViewPace askViewPace(wadtools::Dialogue& dialogue);
+ViewPace askViewPace(console::Dialogue& dialogue);
 
 // MAPSCOUT's WAD question, with its own banner block.
-wadtools::WadChoice askViewerWadName(wadtools::Dialogue& dialogue, wadtools::PassNames& names);
+wad::WadChoice askViewerWadName(console::Dialogue& dialogue, console::PassNames& names);
 
 }  // namespace viewer

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "census/census_json.h"
+#include "rendering/census_json.h"
 
 namespace web {
 
@@ -44,7 +44,7 @@ void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
   std::vector<bool> used(byMap.size(), false);
   for (size_t i = 0; i < wad.maps.size(); ++i) {
     MapPage map;
-    map.census = census::mapCensusJson(wad, wad.maps[i]);
+    map.census = rendering::mapCensusJson(wad, wad.maps[i]);
     map.line = lines_++;
     jsonLines_ += map.census.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     // The census's sections and the drawn maps are one to one; by name only

@@ -1,5 +1,5 @@
 // CSV fields are quoted only when they must be, as RFC 4180 says.
-#include "census/census_csv.h"
+#include "rendering/census_csv.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(CensusCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
       {"A\nB", "\"A\nB\""},
       {"C:\\HEXEN\\A.WAD", "C:\\HEXEN\\A.WAD"},
   };
-  for (const auto& [text, field] : cases) EXPECT_EQ(census::csvField(text), field) << text;
+  for (const auto& [text, field] : cases) EXPECT_EQ(rendering::csvField(text), field) << text;
 }
 
 }  // namespace

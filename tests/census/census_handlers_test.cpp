@@ -6,9 +6,9 @@
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_console.h"
 #include "tools/wad_builder.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_examination.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "console/wad_examination.h"
+#include "wad/wad_reader.h"
 
 namespace census {
 namespace {
@@ -28,7 +28,7 @@ class CensusHandlersTest : public testing::Test {
   }
 
   void walk(const wadbuilder::WadBuilder& wad) {
-    reader.openSource(wadtools::makeMemorySource(wad.bytes()));
+    reader.openSource(platform::makeMemorySource(wad.bytes()));
     context.header = reader.readHeader();
     reader.walk(context, censusHandlers(dialogue, writer, report, options, things, lines));
     reader.close();
@@ -36,11 +36,11 @@ class CensusHandlersTest : public testing::Test {
 
   testing_support::TempDir folder;
   std::string report = folder.file("REPORT.TXT");
-  wadtools::ReportWriter writer;
+  platform::ReportWriter writer;
   testing_support::ScriptedConsole console;
-  wadtools::Dialogue dialogue;
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  console::Dialogue dialogue;
+  wad::WadReader reader;
+  wad::WadContext context;
   ExaminationOptions options;
   ThingCensus things;
   LineCensus lines;
@@ -97,10 +97,10 @@ TEST_F(CensusHandlersTest, ALumpPastTheEndOfTheFileIsWarnedOfFirst) {
   walk(wad);
 
   testing_support::ScriptedConsole expected;
-  wadtools::Dialogue expectedDialogue(expected);
-  wadtools::DirectoryEntry entry{12, 1000000, wadtools::lumpName("THINGS")};
-  reader.openSource(wadtools::makeMemorySource(wad.bytes()));
-  wadtools::warnIfTruncated(expectedDialogue, reader, entry);
+  console::Dialogue expectedDialogue(expected);
+  wad::DirectoryEntry entry{12, 1000000, wad::lumpName("THINGS")};
+  reader.openSource(platform::makeMemorySource(wad.bytes()));
+  console::warnIfTruncated(expectedDialogue, reader, entry);
   ASSERT_FALSE(expected.transcript.empty());
   EXPECT_EQ(console.transcript.substr(0, 9 + expected.transcript.size() + 3),
             "MAP03   \n" + expected.transcript + "\n\n&");

@@ -4,8 +4,8 @@
 
 #include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/errors.h"
+#include "console/dialogue.h"
+#include "platform/errors.h"
 
 namespace census {
 namespace {
@@ -20,7 +20,7 @@ struct Asked {
 
 Asked askWith(std::vector<std::string> answers, OptionsStyle style) {
   ScriptedConsole console(std::move(answers));
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   ExaminationOptions options = ExaminationOptions::ask(dialogue, style);
   EXPECT_EQ(console.answersLeft(), 0u);
   return {options, console.transcript};
@@ -123,8 +123,8 @@ TEST(ExaminationOptionsTest, QuitEndsTheProgramExceptAtTheSkillNumber) {
   for (OptionsStyle style : {OptionsStyle::census, OptionsStyle::viewer}) {
     for (const auto& answers : quits) {
       ScriptedConsole console(answers);
-      wadtools::Dialogue dialogue(console);
-      EXPECT_THROW(ExaminationOptions::ask(dialogue, style), wadtools::ProgramEnd) << answers.back();
+      console::Dialogue dialogue(console);
+      EXPECT_THROW(ExaminationOptions::ask(dialogue, style), platform::ProgramEnd) << answers.back();
     }
   }
   Asked asked = askWith({"S", "F", "QUIT", "", "2"}, OptionsStyle::census);

@@ -7,7 +7,7 @@
 #include "tests/support/map_records.h"
 #include "tests/support/program_run.h"
 #include "tools/wad_builder.h"
-#include "wadtools/directory_entry.h"
+#include "wad/directory_entry.h"
 
 namespace census {
 namespace {
@@ -118,7 +118,7 @@ class ReportLinesTest : public testing::Test {
  protected:
   TempDir folder;
   std::string report = folder.file("REPORT.TXT");
-  wadtools::ReportWriter writer;
+  platform::ReportWriter writer;
 };
 
 TEST_F(ReportLinesTest, ExitsDoorsAndMoversLinesAsTheReportLaysThemOut) {
@@ -156,7 +156,7 @@ TEST_F(ReportLinesTest, EmptyCensusAndCountsTooWideForTheirFields) {
 }
 
 TEST_F(ReportLinesTest, RejectAndMapinfoLines) {
-  wadtools::DirectoryEntry reject;
+  wad::DirectoryEntry reject;
   reject.size = 4096;
   writeRejectLine(reject, writer, report);
   reject.size = 0;

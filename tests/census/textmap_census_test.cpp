@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 #include "tests/support/lump_fixture.h"
 #include "tests/support/program_run.h"
 #include "tools/udmf_conversion.h"
@@ -16,7 +16,7 @@ namespace census {
 namespace {
 
 using testing_support::LumpFixture;
-using wadtools::DirectoryEntry;
+using wad::DirectoryEntry;
 
 ExaminationOptions optionsFor(int playerMode, int classChoice, int16_t skillChoice) {
   ExaminationOptions options;
@@ -72,21 +72,21 @@ const char* const kNothing = "| E0 N0 C0 T0 K'' M0";
 
 TEST(TextmapCensusTest, FlagsWordOfTheThingFields) {
   struct FlagCase {
-    ThingPresence field;
+    udmf::ThingPresence field;
     uint16_t bit;
   };
-  const FlagCase cases[] = {{ThingPresence::skill1, 0x0001}, {ThingPresence::skill2, 0x0001},
-                            {ThingPresence::skill3, 0x0002}, {ThingPresence::skill4, 0x0004},
-                            {ThingPresence::skill5, 0x0004}, {ThingPresence::class1, 0x0020},
-                            {ThingPresence::class2, 0x0040}, {ThingPresence::class3, 0x0080},
-                            {ThingPresence::single, 0x0100}, {ThingPresence::coop, 0x0200},
-                            {ThingPresence::dm, 0x0400}};
+  const FlagCase cases[] = {{udmf::ThingPresence::skill1, 0x0001}, {udmf::ThingPresence::skill2, 0x0001},
+                            {udmf::ThingPresence::skill3, 0x0002}, {udmf::ThingPresence::skill4, 0x0004},
+                            {udmf::ThingPresence::skill5, 0x0004}, {udmf::ThingPresence::class1, 0x0020},
+                            {udmf::ThingPresence::class2, 0x0040}, {udmf::ThingPresence::class3, 0x0080},
+                            {udmf::ThingPresence::single, 0x0100}, {udmf::ThingPresence::coop, 0x0200},
+                            {udmf::ThingPresence::dm, 0x0400}};
   for (const FlagCase& c : cases) {
-    TextmapThing thing;
+    udmf::TextmapThing thing;
     thing.presence = static_cast<uint16_t>(1u << static_cast<unsigned>(c.field));
     EXPECT_EQ(hexenThingFlags(thing), c.bit) << static_cast<int>(c.field);
   }
-  TextmapThing all;
+  udmf::TextmapThing all;
   all.presence = 0x07FF;
   EXPECT_EQ(hexenThingFlags(all), 0x07E7);
 }
@@ -208,12 +208,12 @@ TEST(TextmapCensusTest, ALumpCutShortByTheEndOfTheFileIsASyntaxError) {
 }
 
 // The entries of a WAD in directory order.
-std::vector<DirectoryEntry> entriesOf(wadtools::WadReader& reader) {
-  wadtools::WadContext context;
+std::vector<DirectoryEntry> entriesOf(wad::WadReader& reader) {
+  wad::WadContext context;
   context.header = reader.readHeader();
   std::vector<DirectoryEntry> entries;
-  wadtools::LumpHandlers collect;
-  collect.beforeEntry = [&entries](wadtools::WadReader&, wadtools::WadContext& c) { entries.push_back(c.entry); };
+  wad::LumpHandlers collect;
+  collect.beforeEntry = [&entries](wad::WadReader&, wad::WadContext& c) { entries.push_back(c.entry); };
   reader.walk(context, collect);
   return entries;
 }
@@ -221,7 +221,7 @@ std::vector<DirectoryEntry> entriesOf(wadtools::WadReader& reader) {
 std::vector<DirectoryEntry> named(const std::vector<DirectoryEntry>& entries, const char* name) {
   std::vector<DirectoryEntry> found;
   for (const DirectoryEntry& entry : entries) {
-    if (wadtools::trimmedName(entry.name) == name) found.push_back(entry);
+    if (wad::trimmedName(entry.name) == name) found.push_back(entry);
   }
   return found;
 }
@@ -233,10 +233,10 @@ TEST(TextmapCensusTest, TheUdmfFormOfTheSamplesCountsAsTheBinaryForm) {
   ASSERT_EQ(made.status, 0) << made.err;
   for (const char* wad : {"HEXSAMPL.WAD", "HEXSMALL.WAD"}) {
     const std::string binaryBytes = testing_support::readFile(folder.file(wad));
-    wadtools::WadReader binary;
-    binary.openSource(wadtools::makeMemorySource(binaryBytes));
-    wadtools::WadReader udmf;
-    udmf.openSource(wadtools::makeMemorySource(wadbuilder::udmfWadOf(binaryBytes)));
+    wad::WadReader binary;
+    binary.openSource(platform::makeMemorySource(binaryBytes));
+    wad::WadReader udmf;
+    udmf.openSource(platform::makeMemorySource(wadbuilder::udmfWadOf(binaryBytes)));
 
     const std::vector<DirectoryEntry> binaryEntries = entriesOf(binary);
     const std::vector<DirectoryEntry> thingLumps = named(binaryEntries, "THINGS");
@@ -256,7 +256,7 @@ TEST(TextmapCensusTest, TheUdmfFormOfTheSamplesCountsAsTheBinaryForm) {
             const ExaminationOptions options = optionsFor(mode, classes, skills);
             ThingCensus binaryThings;
             LineCensus binaryLines;
-            wadtools::WadContext context;
+            wad::WadContext context;
             context.entry = thingLumps[map];
             binaryThings.tallyLump(binary, context, options);
             binaryLines.scanLinedefs(binary, lineLumps[map]);
@@ -283,17 +283,17 @@ TEST(TextmapCensusTest, TheUdmfFormOfTheSamplesCountsAsTheBinaryForm) {
 }
 
 // Keeps the geometry the parser hands out.
-struct GeometrySink : TextmapSink {
-  std::vector<TextmapThing> things;
-  std::vector<TextmapLinedef> lines;
-  std::vector<TextmapSidedef> sides;
-  std::vector<TextmapVertex> vertexes;
+struct GeometrySink : udmf::TextmapSink {
+  std::vector<udmf::TextmapThing> things;
+  std::vector<udmf::TextmapLinedef> lines;
+  std::vector<udmf::TextmapSidedef> sides;
+  std::vector<udmf::TextmapVertex> vertexes;
 
   bool onNamespace(std::string_view) override { return true; }
-  void onThing(const TextmapThing& t) override { things.push_back(t); }
-  void onLinedef(const TextmapLinedef& l) override { lines.push_back(l); }
-  void onSidedef(const TextmapSidedef& s) override { sides.push_back(s); }
-  void onVertex(const TextmapVertex& v) override { vertexes.push_back(v); }
+  void onThing(const udmf::TextmapThing& t) override { things.push_back(t); }
+  void onLinedef(const udmf::TextmapLinedef& l) override { lines.push_back(l); }
+  void onSidedef(const udmf::TextmapSidedef& s) override { sides.push_back(s); }
+  void onVertex(const udmf::TextmapVertex& v) override { vertexes.push_back(v); }
   bool wantsGeometry() const override { return true; }
 };
 

@@ -1,4 +1,4 @@
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace census {
 namespace {
 
 // Writes down every block the parser hands out, one short line each.
-struct RecordingSink : TextmapSink {
+struct RecordingSink : udmf::TextmapSink {
   std::string log;
   bool geometry = true;
   bool acceptNamespace = true;
@@ -20,27 +20,27 @@ struct RecordingSink : TextmapSink {
     log += "ns \"" + std::string(name) + "\"\n";
     return acceptNamespace;
   }
-  void onThing(const TextmapThing& t) override {
+  void onThing(const udmf::TextmapThing& t) override {
     char line[96];
     std::snprintf(line, sizeof line, "thing %lld %03x %g %g\n", static_cast<long long>(t.type), t.presence, t.x, t.y);
     log += line;
   }
-  void onLinedef(const TextmapLinedef& l) override {
+  void onLinedef(const udmf::TextmapLinedef& l) override {
     char line[128];
     std::snprintf(line, sizeof line, "line %lld %lld %lld %lld %lld %lld %d\n", static_cast<long long>(l.special),
                   static_cast<long long>(l.arg3), static_cast<long long>(l.v1), static_cast<long long>(l.v2),
                   static_cast<long long>(l.sidefront), static_cast<long long>(l.sideback), l.twosided ? 1 : 0);
     log += line;
   }
-  void onSidedef(const TextmapSidedef& s) override {
+  void onSidedef(const udmf::TextmapSidedef& s) override {
     log += "side " + std::to_string(s.sector) + "\n";
   }
-  void onVertex(const TextmapVertex& v) override {
+  void onVertex(const udmf::TextmapVertex& v) override {
     char line[64];
     std::snprintf(line, sizeof line, "vertex %g %g\n", v.x, v.y);
     log += line;
   }
-  void onSector(const TextmapSector& s) override { log += "sector " + std::to_string(s.special) + "\n"; }
+  void onSector(const udmf::TextmapSector& s) override { log += "sector " + std::to_string(s.special) + "\n"; }
   bool wantsGeometry() const override { return geometry; }
 };
 
@@ -52,7 +52,7 @@ std::span<const uint8_t> bytesOf(std::string_view text) {
 std::string parsed(std::string_view text, const std::vector<size_t>& cuts = {}, bool geometry = true) {
   RecordingSink sink;
   sink.geometry = geometry;
-  TextmapParser parser(sink);
+  udmf::TextmapParser parser(sink);
   size_t from = 0;
   for (size_t cut : cuts) {
     parser.feed(bytesOf(text.substr(from, cut - from)));
@@ -195,7 +195,7 @@ TEST(TextmapParserTest, WithoutGeometryOnlyTheCensusFieldsArrive) {
 TEST(TextmapParserTest, ARefusedNamespaceStopsTheParse) {
   RecordingSink sink;
   sink.acceptNamespace = false;
-  TextmapParser parser(sink);
+  udmf::TextmapParser parser(sink);
   parser.feed(bytesOf("namespace = \"doom\"; thing { type = 1; } garbage ! "));
   parser.finish();
   EXPECT_TRUE(parser.stopped());
@@ -205,7 +205,7 @@ TEST(TextmapParserTest, ARefusedNamespaceStopsTheParse) {
 
 TEST(TextmapParserTest, NothingIsReadAfterASyntaxError) {
   RecordingSink sink;
-  TextmapParser parser(sink);
+  udmf::TextmapParser parser(sink);
   parser.feed(bytesOf("thing { type = 1; }\n@\n"));
   parser.feed(bytesOf("thing { type = 2; }\n"));
   parser.finish();

@@ -6,8 +6,8 @@
 #include "tests/support/program_run.h"
 #include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_context.h"
+#include "console/dialogue.h"
+#include "wad/wad_context.h"
 
 namespace census {
 namespace {
@@ -49,10 +49,10 @@ class ThingsSectionTest : public testing::Test {
 
   testing_support::TempDir folder;
   std::string report = folder.file("REPORT.TXT");
-  wadtools::ReportWriter writer;
+  platform::ReportWriter writer;
   testing_support::ScriptedConsole console;
-  wadtools::Dialogue dialogue;
-  wadtools::WadContext context;
+  console::Dialogue dialogue;
+  wad::WadContext context;
   ExaminationOptions chosen;
   ThingCensus census;
 };
@@ -150,7 +150,7 @@ TEST_F(ThingsSectionTest, CountsOfAThousandAndMoreInTheConsoleColumns) {
   set(1, 8104, 54321);  // XMR, four wide
   set(1, 8003, 10000);  // KOM, the last column of AMMO
   testing_support::ScriptedConsole items;
-  wadtools::Dialogue screen(items);
+  console::Dialogue screen(items);
   showCountLine(screen, census, 1, CatalogueRow::items);
   showCountLine(screen, census, 1, CatalogueRow::ammo);
   EXPECT_EQ(items.transcript,
@@ -241,7 +241,7 @@ TEST_F(ThingsSectionTest, MarkersOfModeAndOwnClass) {
 
 TEST_F(ThingsSectionTest, MapLabels) {
   struct LabelCase {
-    wadtools::MapMarker marker;
+    wad::MapMarker marker;
     std::string fileLine;
     std::string consoleLines;
   };

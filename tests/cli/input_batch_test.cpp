@@ -28,7 +28,7 @@ struct Log {
   std::vector<std::string> lines;
 };
 
-std::string firstLumpName(wadtools::ByteSource& source) {
+std::string firstLumpName(platform::ByteSource& source) {
   std::string bytes(source.length(), '\0');
   source.readAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
   // The directory of a one-lump WAD built above is its last 16 bytes.
@@ -37,16 +37,16 @@ std::string firstLumpName(wadtools::ByteSource& source) {
 
 cli::Examination logged(Log& log, bool texts) {
   cli::Examination examination;
-  examination.wad = [&log](const wadtools::WadChoice& choice) {
+  examination.wad = [&log](const wad::WadChoice& choice) {
     log.lines.push_back("wad " + choice.path + " as " + choice.displayName +
                         (choice.source ? " holding " + firstLumpName(*choice.source) : "") +
                         (choice.archiveMapInfo ? " with MAPINFO" : ""));
     // A WAD not read from bytes at hand is missing here.
-    if (!choice.source) return wadtools::WadOutcome{wadtools::ExamResult::missing, wadtools::WadFault::missing, "GONE"};
-    return wadtools::WadOutcome{};
+    if (!choice.source) return console::WadOutcome{console::ExamResult::missing, console::WadFault::missing, "GONE"};
+    return console::WadOutcome{};
   };
   if (texts) {
-    examination.mapInfoText = [&log](const std::string& displayName, std::shared_ptr<wadtools::ByteSource> text) {
+    examination.mapInfoText = [&log](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
       std::string bytes(text->length(), '\0');
       text->readAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()));
       log.lines.push_back("text as " + displayName + ": " + bytes);
@@ -127,10 +127,10 @@ TEST_F(InputBatchTest, TheStatusLineCountsAnArchivesWadsAndWarningsNameTheWad) {
   std::ostringstream err;
   cli::InputBatch batch("MAPCENSUS", err, true);
   cli::Examination examination;
-  examination.wad = [&batch](const wadtools::WadChoice& choice) {
+  examination.wad = [&batch](const wad::WadChoice& choice) {
     if (choice.displayName == "MAPS.PK3:maps/B.WAD")
       batch.warn("DAMAGED LUMP THINGS -- READ ONLY AS FAR AS THE FILE GOES");
-    return wadtools::WadOutcome{};
+    return console::WadOutcome{};
   };
   EXPECT_TRUE(batch.run({{false, file("Maps.pk3")}, {false, file("d.wad")}}, examination));
   const std::string clear = "\r\x1b[K";

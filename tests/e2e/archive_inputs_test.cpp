@@ -10,19 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
-#include "tests/support/zip_fixture.h"
+#include "tests/support/e2e_names.h"
 #include "tools/wad_builder.h"
 
 namespace {
-
-using testing_support::ArchiveEntry;
-using testing_support::readFile;
-using testing_support::runProgram;
-using testing_support::RunResult;
-using testing_support::TempDir;
-using testing_support::writeFile;
-using testing_support::writeZip;
 
 const std::string kSamples = SAMPLES_DIR;
 const std::string kMapInfoText = "map 1 \"WINNOWING HALL\"\r\nsky1 SKY2 0\r\n";

@@ -12,17 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/program_run.h"
-#include "tests/support/zip_fixture.h"
+#include "tests/support/e2e_names.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
 using wadbuilder::Linedef;
 using wadbuilder::Sector;
 using wadbuilder::Thing;

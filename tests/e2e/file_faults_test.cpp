@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
@@ -23,12 +23,6 @@ using screens::kSourcePrompt;
 using screens::kTextPrompt;
 using screens::kWadPrompt;
 using screens::typedWadOpening;
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using testing_support::writeFile;
 using wadbuilder::WadBuilder;
 
 // Every run here is bounded: a program that blocks is killed and the test fails.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tests/support/pty_session.h"
 #include "tests/support/screens.h"
 
@@ -19,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace screens;
 using testing_support::PtySession;
-using testing_support::TempDir;
 
 const std::string kLeft = "\x1b[D";
 const std::string kRight = "\x1b[C";

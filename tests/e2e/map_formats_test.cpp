@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tests/support/screens.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
 using wadbuilder::Linedef;
 using wadbuilder::Thing;
 using wadbuilder::WadBuilder;

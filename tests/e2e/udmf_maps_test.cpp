@@ -12,19 +12,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/map_records.h"
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tests/support/screens.h"
 #include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 
 namespace {
-
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using testing_support::writeFile;
 
 size_t occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;

@@ -4,17 +4,11 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::lines;
-using testing_support::readFile;
-using testing_support::runProgram;
-using testing_support::RunResult;
-using testing_support::TempDir;
-using testing_support::writeFile;
 
 void copySample(const std::string& sample, const fs::path& to) {
   fs::create_directories(to.parent_path());

@@ -21,8 +21,8 @@ struct CopyRun {
 CopyRun copied(LumpFixture& fixture) {
   testing_support::TempDir folder;
   testing_support::ScriptedConsole console;
-  wadtools::Dialogue dialogue(console);
-  wadtools::ReportWriter writer;
+  console::Dialogue dialogue(console);
+  platform::ReportWriter writer;
   fixture.context.displayName = "BIG.WAD";
   exporter::copyMapInfo(dialogue, fixture.reader, fixture.context, writer, folder.file("MI.TXT"));
   return {testing_support::readFile(folder.file("MI.TXT")), console.transcript};

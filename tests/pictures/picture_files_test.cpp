@@ -12,7 +12,7 @@
 #include "pictures/png_encoding.h"
 #include "pictures/wad_pictures.h"
 #include "tests/support/program_run.h"
-#include "wadtools/errors.h"
+#include "platform/errors.h"
 
 namespace pictures {
 namespace {
@@ -177,12 +177,12 @@ TEST(PictureFiles, AFolderThatCannotBeWrittenIsAFatalError) {
   TempDir dir;
   writeFile(dir.file("ROOMS.WAD"), threeRoomWad());
   writeFile(dir.file("plain"), "not a folder");
-  EXPECT_THROW(PictureBook(dir.file("plain/out"), PictureFormat::png, optionsOf(0, 0, 0, 1)), wadtools::FatalError);
-  EXPECT_THROW(PictureBook(dir.file("plain"), PictureFormat::png, optionsOf(0, 0, 0, 1)), wadtools::FatalError);
+  EXPECT_THROW(PictureBook(dir.file("plain/out"), PictureFormat::png, optionsOf(0, 0, 0, 1)), platform::FatalError);
+  EXPECT_THROW(PictureBook(dir.file("plain"), PictureFormat::png, optionsOf(0, 0, 0, 1)), platform::FatalError);
   // A picture whose name a folder holds: the one before it stays.
   std::filesystem::create_directories(dir.path() / "out" / "ROOMS-MAP01-SKILL3.png");
   PictureBook book(dir.file("out"), PictureFormat::png, optionsOf(0, 0, 0, 6));
-  EXPECT_THROW(book.addWad(dir.file("ROOMS.WAD"), "ROOMS.WAD"), wadtools::FatalError);
+  EXPECT_THROW(book.addWad(dir.file("ROOMS.WAD"), "ROOMS.WAD"), platform::FatalError);
   EXPECT_TRUE(readFile(dir.file("out/ROOMS-MAP01-SKILL1.png")).starts_with("\x89PNG"));
 }
 

@@ -7,7 +7,7 @@
 #include "pictures/map_collector.h"
 #include "tools/wad_builder.h"
 #include "tools/wad_builder_sketch.h"
-#include "wadtools/wad_reader.h"
+#include "wad/wad_reader.h"
 
 namespace pictures {
 
@@ -79,9 +79,9 @@ inline std::string threeRoomWad(const std::string& marker = "MAP01") {
 
 // The maps of a WAD held in memory, collected for the options.
 inline std::vector<CollectedMap> collectFrom(const std::string& wadBytes, const census::ExaminationOptions& options) {
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
-  reader.openSource(wadtools::makeMemorySource(wadBytes));
+  wad::WadReader reader;
+  wad::WadContext context;
+  reader.openSource(platform::makeMemorySource(wadBytes));
   context.header = reader.readHeader();
   std::vector<CollectedMap> maps;
   collectMaps(reader, context, options, [&](CollectedMap& map) { maps.push_back(map); });

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "census/textmap_parser.h"
+#include "udmf/textmap_parser.h"
 
 namespace pictures {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 MapGeometry geometryOf(const std::string& text) {
   MapGeometry map;
   TextmapGeometry geometry(map);
-  census::TextmapParser parser(geometry);
+  udmf::TextmapParser parser(geometry);
   parser.feed({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
   parser.finish();
   geometry.finish(parser.errorLine());

@@ -4,23 +4,23 @@
 #include <optional>
 #include <string>
 
-#include "wadtools/wad_reader.h"
+#include "wad/wad_reader.h"
 
 namespace testing_support {
 
 // One lump in a memory file, after a few other bytes so that its offset
 // matters. `claimedSize` lets the entry claim more bytes than the file holds.
 struct LumpFixture {
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  wad::WadReader reader;
+  wad::WadContext context;
 
   explicit LumpFixture(const std::string& lump, const std::string& name = "THINGS",
                        std::optional<uint32_t> claimedSize = std::nullopt) {
     const std::string before = "PWAD\xff\xff\xff";
-    reader.openSource(wadtools::makeMemorySource(before + lump));
+    reader.openSource(platform::makeMemorySource(before + lump));
     context.entry.offset = static_cast<uint32_t>(before.size());
     context.entry.size = claimedSize.value_or(static_cast<uint32_t>(lump.size()));
-    context.entry.name = wadtools::lumpName(name);
+    context.entry.name = wad::lumpName(name);
   }
 };
 

@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "wadtools/console.h"
+#include "console/console.h"
 
 namespace testing_support {
 
 // A console fed with answer lines; what the program shows is gathered as a
 // transcript. Each answer read is echoed with "\n", a clear shows as "<CLS>"
 // and a tone as "<TONE hz,ticks>", so a transcript reads as the screen would.
-class ScriptedConsole : public wadtools::Console {
+class ScriptedConsole : public console::Console {
  public:
   explicit ScriptedConsole(std::vector<std::string> answers = {})
       : answers_(answers.begin(), answers.end()) {}

@@ -12,8 +12,8 @@
 #include "tools/wad_builder.h"
 #include "viewer/line_sector_view.h"
 #include "viewer/map_page_view.h"
-#include "wadtools/dialogue.h"
-#include "wadtools/wad_reader.h"
+#include "console/dialogue.h"
+#include "wad/wad_reader.h"
 
 namespace {
 
@@ -28,17 +28,17 @@ using wadbuilder::Thing;
 // the console's input lines.
 struct PageFixture {
   ScriptedConsole console;
-  wadtools::Dialogue dialogue{console};
-  wadtools::WadReader reader;
-  wadtools::WadContext context;
+  console::Dialogue dialogue{console};
+  wad::WadReader reader;
+  wad::WadContext context;
 
   PageFixture(const std::string& lump, const std::string& name, uint32_t claimedSize = 0,
               std::vector<std::string> answers = {})
       : console(std::move(answers)) {
-    reader.openSource(wadtools::makeMemorySource("PWAD" + std::string(8, '\0') + lump));
+    reader.openSource(platform::makeMemorySource("PWAD" + std::string(8, '\0') + lump));
     context.displayName = "BIG.WAD";
     context.entry = {12, claimedSize > 0 ? claimedSize : static_cast<uint32_t>(lump.size()),
-                     wadtools::lumpName(name)};
+                     wad::lumpName(name)};
   }
 };
 

@@ -11,7 +11,7 @@
 #include "tests/support/read_marking_console.h"
 #include "tests/support/screens.h"
 #include "tests/support/scripted_console.h"
-#include "wadtools/errors.h"
+#include "platform/errors.h"
 
 namespace {
 
@@ -20,10 +20,10 @@ using testing_support::ScriptedConsole;
 
 TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
   ScriptedConsole console({"NOPE", "same"});
-  wadtools::Dialogue dialogue(console);
-  wadtools::PassNames names;
+  console::Dialogue dialogue(console);
+  console::PassNames names;
   names.previousWad = "C:\\WADS\\Hexen.wad";
-  wadtools::WadChoice choice = viewer::askViewerWadName(dialogue, names);
+  wad::WadChoice choice = viewer::askViewerWadName(dialogue, names);
   EXPECT_EQ(choice.path, "C:\\WADS\\Hexen.wad");
   EXPECT_EQ(choice.displayName, "HEXEN.WAD");
   EXPECT_EQ(console.transcript,
@@ -33,37 +33,37 @@ TEST(AskViewerWadName, ShowsItsBannerBlockAgainWithTheRefusedPath) {
 
 TEST(AskViewPace, TakesTheThreeLettersAndRefusesTheRestWithATone) {
   ScriptedConsole console({"slow", "", "m"});
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   EXPECT_EQ(viewer::askViewPace(dialogue), viewer::ViewPace::medium);
   EXPECT_EQ(console.transcript, kPacePrompt + "slow\n<TONE 100,10>" + kPacePrompt + "\n<TONE 100,10>" + kPacePrompt +
                                     "m\n");
 }
 
 TEST(ViewerPrompts, QuitAndEndOfInputEndTheProgram) {
-  wadtools::PassNames names;
-  const std::pair<const char*, std::function<void(wadtools::Dialogue&)>> prompts[] = {
-      {"WAD", [&names](wadtools::Dialogue& d) { viewer::askViewerWadName(d, names); }},
-      {"pace", [](wadtools::Dialogue& d) { viewer::askViewPace(d); }},
-      {"pause", [](wadtools::Dialogue& d) { viewer::viewerPause(d); }},
+  console::PassNames names;
+  const std::pair<const char*, std::function<void(console::Dialogue&)>> prompts[] = {
+      {"WAD", [&names](console::Dialogue& d) { viewer::askViewerWadName(d, names); }},
+      {"pace", [](console::Dialogue& d) { viewer::askViewPace(d); }},
+      {"pause", [](console::Dialogue& d) { viewer::viewerPause(d); }},
   };
   for (const auto& [what, ask] : prompts) {
     // No answer at all is the end of input.
     for (const std::vector<std::string>& answers : {std::vector<std::string>{"  quit  "}, std::vector<std::string>{}}) {
       ScriptedConsole console(answers);
-      wadtools::Dialogue dialogue(console);
-      EXPECT_THROW(ask(dialogue), wadtools::ProgramEnd) << what;
+      console::Dialogue dialogue(console);
+      EXPECT_THROW(ask(dialogue), platform::ProgramEnd) << what;
     }
   }
   // Any other answer at a pause goes on.
   ScriptedConsole console({"go"});
-  wadtools::Dialogue dialogue(console);
+  console::Dialogue dialogue(console);
   EXPECT_NO_THROW(viewer::viewerPause(dialogue));
 }
 
 TEST(AskViewerWadName, ReadsAFileName) {
   testing_support::ReadMarkingConsole console({"a.wad"});
-  wadtools::Dialogue dialogue(console);
-  wadtools::PassNames names;
+  console::Dialogue dialogue(console);
+  console::PassNames names;
   viewer::askViewerWadName(dialogue, names);
   EXPECT_EQ(testing_support::promptsReadingFileNames(console.transcript),
             (std::map<std::string, bool>{{"WAD File to be examined (.WAD): ", true}}));

@@ -1,0 +1,964 @@
+#include "udmf/textmap_parser.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace udmf {
+
+namespace {
+
+// The names the parser knows: the namespace, five block kinds and the fields it keeps.
+enum Name : uint8_t {
+  unknownName,
+  namespaceName,
+  thingBlock,
+  linedefBlock,
+  sidedefBlock,
+  vertexBlock,
+  sectorName,  // a block kind, and a sidedef's field
+  typeField,
+  xField,
+  yField,
+  skill1Field,  // skill1 … dm in ThingPresence order
+  skill2Field,
+  skill3Field,
+  skill4Field,
+  skill5Field,
+  class1Field,
+  class2Field,
+  class3Field,
+  singleField,
+  coopField,
+  dmField,
+  specialField,
+  arg3Field,
+  v1Field,
+  v2Field,
+  sidefrontField,
+  sidebackField,
+  twosidedField,
+};
+
+// A name of at most 16 bytes as two little-endian words, zero past its end;
+// name bytes never are zero, so the words alone tell every name apart. `| 0x20`
+// folds the case of letters and leaves digits as they are ('_' becomes DEL,
+// which no known name holds).
+struct NameKey {
+  uint64_t low = 0;
+  uint64_t high = 0;
+
+  constexpr bool operator==(const NameKey&) const = default;
+  constexpr size_t slot() const {
+    return static_cast<size_t>((low ^ high * 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u >> 56);
+  }
+};
+
+constexpr NameKey keyOfLower(std::string_view text) {
+  NameKey key;
+  for (size_t i = 0; i < text.size(); ++i) {
+    (i < 8 ? key.low : key.high) |= static_cast<uint64_t>(static_cast<uint8_t>(text[i])) << (i % 8 * 8);
+  }
+  return key;
+}
+
+constexpr uint64_t kFold = 0x2020202020202020u;
+
+// The key of the `length` (1 … 16) name bytes at `text`, in any case. Reads
+// the 16 bytes at once when `end` allows.
+inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
+  NameKey key;
+  if (end - text >= 16 && std::endian::native == std::endian::little) {
+    std::memcpy(&key.low, text, 8);
+    std::memcpy(&key.high, text + 8, 8);
+  } else {
+    for (size_t i = 0; i < length; ++i) (i < 8 ? key.low : key.high) |= uint64_t{text[i]} << (i % 8 * 8);
+  }
+  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (length * 8)) - 1;
+  const uint64_t highMask = length <= 8 ? 0 : length == 16 ? ~uint64_t{0} : (uint64_t{1} << ((length - 8) * 8)) - 1;
+  key.low = (key.low | kFold) & lowMask;
+  key.high = (key.high | kFold) & highMask;
+  return key;
+}
+
+struct NameSlot {
+  NameKey key;
+  Name name = unknownName;
+};
+
+constexpr size_t kNameSlots = 256;
+
+// The known names by key, open addressing: one multiplication and a compare
+// of two words per name read.
+constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
+  constexpr std::pair<std::string_view, Name> names[] = {
+      {"namespace", namespaceName}, {"thing", thingBlock},    {"linedef", linedefBlock},
+      {"sidedef", sidedefBlock},    {"vertex", vertexBlock},  {"sector", sectorName},
+      {"type", typeField},          {"x", xField},            {"y", yField},
+      {"skill1", skill1Field},      {"skill2", skill2Field},  {"skill3", skill3Field},
+      {"skill4", skill4Field},      {"skill5", skill5Field},  {"class1", class1Field},
+      {"class2", class2Field},      {"class3", class3Field},  {"single", singleField},
+      {"coop", coopField},          {"dm", dmField},          {"special", specialField},
+      {"arg3", arg3Field},          {"v1", v1Field},          {"v2", v2Field},
+      {"sidefront", sidefrontField}, {"sideback", sidebackField}, {"twosided", twosidedField},
+  };
+  std::array<NameSlot, kNameSlots> table{};
+  for (const auto& [text, name] : names) {
+    const NameKey key = keyOfLower(text);
+    size_t at = key.slot();
+    while (table[at].name != unknownName) at = (at + 1) % kNameSlots;
+    table[at] = NameSlot{key, name};
+  }
+  return table;
+}
+
+constexpr std::array<NameSlot, kNameSlots> kNameTable = buildNameTable();
+
+// The name of `length` bytes at `text`, in any case; unknown past the cap.
+[[gnu::always_inline]] inline Name lookUp(const uint8_t* text, size_t length, const uint8_t* end) {
+  if (length == 0 || length > 16) return unknownName;
+  const NameKey key = keyOf(text, length, end);
+  for (size_t at = key.slot();; at = (at + 1) % kNameSlots) {
+    const NameSlot& slot = kNameTable[at];
+    if (slot.name == unknownName || slot.key == key) return slot.name;
+  }
+}
+
+// Byte classes, looked up once per byte.
+enum : uint8_t { spaceByte = 1, nameByte = 2, wordStopByte = 4, stringStopByte = 8 };
+
+constexpr std::array<uint8_t, 256> buildClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) classes[static_cast<size_t>(c)] = spaceByte | wordStopByte;
+  for (int c : {'{', '}', '(', ')', ';', '"', '\'', '='}) classes[static_cast<size_t>(c)] = wordStopByte;
+  for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  classes['_'] = nameByte;
+  for (int c : {'"', '\\', '\n'}) classes[static_cast<size_t>(c)] |= stringStopByte;
+  for (int c = '0'; c <= '9'; ++c) classes[static_cast<size_t>(c)] = nameByte;
+  return classes;
+}
+
+constexpr std::array<uint8_t, 256> kClasses = buildClasses();
+
+uint8_t lowered(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + ('a' - 'A')) : c; }
+
+bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
+  if (text.size() != lower.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (lowered(static_cast<uint8_t>(text[i])) != static_cast<uint8_t>(lower[i])) return false;
+  }
+  return true;
+}
+
+// A bare value as the grammar reads it.
+struct WordValue {
+  enum Kind : uint8_t { integer, real, yes, no, keyword } kind = keyword;
+  int64_t whole = 0;
+  double number = 0;
+};
+
+int digitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return 99;
+}
+
+// Digits in `base`, at least one; a value too large for 64 bits saturates.
+std::optional<uint64_t> unsignedDigits(std::string_view digits, unsigned base) {
+  if (digits.empty()) return std::nullopt;
+  uint64_t value = 0;
+  bool saturated = false;
+  for (char c : digits) {
+    auto d = static_cast<unsigned>(digitValue(c));
+    if (d >= base) return std::nullopt;
+    if (value > (std::numeric_limits<uint64_t>::max() - d) / base) saturated = true;
+    value = value * base + d;
+  }
+  return saturated ? std::numeric_limits<uint64_t>::max() : value;
+}
+
+// [+-], digits, '.', more digits and an exponent, as a float is written; either part of the mantissa may be empty.
+bool isFloatText(std::string_view text) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t from = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i - from;
+  };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t mantissa = digits();
+  // Without a point or an exponent it would be an integer, or no number at all ("09").
+  bool point = i < text.size() && text[i] == '.';
+  if (point) {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  bool exponent = i < text.size() && (text[i] == 'e' || text[i] == 'E');
+  if (exponent) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return (point || exponent) && i == text.size();
+}
+
+WordValue classify(std::string_view text, bool cut) {
+  WordValue value;
+  if (cut) return value;  // longer than any number a field of the census holds
+  if (equalsIgnoringCase(text, "true")) return WordValue{WordValue::yes};
+  if (equalsIgnoringCase(text, "false")) return WordValue{WordValue::no};
+  std::string_view digits = text;
+  bool negative = false;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+  }
+  std::optional<uint64_t> whole;
+  if (digits.size() >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    whole = unsignedDigits(digits.substr(2), 16);
+  } else if (!digits.empty() && digits[0] == '0') {
+    whole = unsignedDigits(digits, 8);
+  } else {
+    whole = unsignedDigits(digits, 10);
+  }
+  if (whole) {
+    constexpr uint64_t largest = std::numeric_limits<int64_t>::max();
+    value.kind = WordValue::integer;
+    if (!negative) {
+      value.whole = *whole > largest ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(*whole);
+    } else {
+      value.whole = *whole > largest ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(*whole);
+    }
+    value.number = static_cast<double>(value.whole);
+    return value;
+  }
+  if (isFloatText(text)) {
+    // from_chars takes no '+'.
+    std::string_view unsigned_text = text[0] == '+' ? text.substr(1) : text;
+    double number = 0;
+    auto result = std::from_chars(unsigned_text.data(), unsigned_text.data() + unsigned_text.size(), number);
+    // Out of range: the sign is kept, the size is beyond every field.
+    if (result.ec == std::errc::result_out_of_range) number = text[0] == '-' ? -HUGE_VAL : HUGE_VAL;
+    value.kind = WordValue::real;
+    value.number = number;
+    constexpr double limit = 9.2e18;
+    if (number >= -limit && number <= limit) {
+      value.whole = static_cast<int64_t>(number);
+    } else {
+      value.whole = number < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+    }
+    return value;
+  }
+  return value;
+}
+
+bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName; }
+
+// Whether the parser keeps `field` of a `block`; geometry only on request.
+[[gnu::always_inline]] inline bool isKept(uint8_t block, uint8_t field, bool geometry) {
+  switch (block) {
+    case thingBlock:
+      if (field == typeField || (field >= skill1Field && field <= dmField)) return true;
+      return geometry && (field == xField || field == yField);
+    case linedefBlock:
+      if (field == specialField || field == arg3Field) return true;
+      return geometry && field >= v1Field && field <= twosidedField;
+    case sidedefBlock:
+      return geometry && field == sectorName;
+    case vertexBlock:
+      return geometry && (field == xField || field == yField);
+    case sectorName:
+      return field == specialField;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TextmapParser::TextmapParser(TextmapSink& sink) : sink_(sink), geometry_(sink.wantsGeometry()) {
+  string_.reserve(kStringCap);
+}
+
+std::optional<uint64_t> TextmapParser::errorLine() const {
+  if (phase_ != Phase::failed) return std::nullopt;
+  return errorLine_;
+}
+
+void TextmapParser::fail() {
+  phase_ = Phase::failed;
+  errorLine_ = lineFeeds_ + 1;
+}
+
+bool TextmapParser::sendNamespace(std::string_view name) {
+  namespaceSent_ = true;
+  if (!sink_.onNamespace(name)) {
+    phase_ = Phase::stopped;
+    return false;
+  }
+  return true;
+}
+
+bool TextmapParser::toNextToken(const uint8_t*& position, const uint8_t* end, Lex& lex) {
+  const uint8_t* p = position;
+  uint64_t lineFeeds = lineFeeds_;
+  bool valid = true;
+  while (p < end) {
+    uint8_t c = *p;
+    if ((kClasses[c] & spaceByte) != 0) {
+      lineFeeds += c == '\n';
+      ++p;
+      continue;
+    }
+    lineFeeds_ = lineFeeds;
+    valid = startToken(c, lex);
+    if (!valid) break;
+    ++p;
+    if (lex != Lex::space || phase_ != Phase::parsing) break;
+    // A statement has ended: the next is for readStatements.
+    if (expect_ == Expect::field || expect_ == Expect::statement) break;
+  }
+  if (valid) lineFeeds_ = lineFeeds;
+  position = p;
+  return valid;
+}
+
+void TextmapParser::feed(std::span<const uint8_t> bytes) {
+  const uint8_t* p = bytes.data();
+  const uint8_t* const end = p + bytes.size();
+  // Held in a local for the loop; each token's end goes straight on to the next
+  // token, so most bytes never pass through the dispatch below.
+  Lex lex = lex_;
+  while (p < end && phase_ == Phase::parsing) {
+    switch (lex) {
+      case Lex::space:
+        if (expect_ == Expect::field || expect_ == Expect::statement) {
+          p = readStatements(p, end);
+          if (p == end) break;
+        }
+        if (!toNextToken(p, end, lex)) return fail();
+        break;
+      case Lex::slash:
+        if (*p == '/' || *p == '*') {
+          lex = *p == '/' ? Lex::lineComment : Lex::blockComment;
+          ++p;
+        } else if (expect_ == Expect::value || expect_ == Expect::globalValue) {
+          // A bare value may hold a '/'.
+          if (!signPending_) {
+            wordLength_ = 0;
+            wordCut_ = false;
+          }
+          signPending_ = false;
+          appendToWord('/');
+          lex = Lex::word;
+        } else {
+          return fail();
+        }
+        break;
+      case Lex::lineComment:
+        while (p < end && *p != '\n') ++p;
+        if (p < end) {
+          ++lineFeeds_;
+          ++p;
+          lex = Lex::space;
+        }
+        break;
+      case Lex::blockComment:
+        while (p < end && *p != '*') lineFeeds_ += *p++ == '\n';
+        if (p < end) {
+          ++p;
+          lex = Lex::blockCommentStar;
+        }
+        break;
+      case Lex::blockCommentStar:
+        if (*p == '/') {
+          lex = Lex::space;
+        } else if (*p != '*') {
+          lineFeeds_ += *p == '\n';
+          lex = Lex::blockComment;
+        }
+        ++p;
+        break;
+      case Lex::name: {
+        // Locals, so the loop keeps them in registers.
+        size_t length = nameLength_;
+        while (p < end && (kClasses[*p] & nameByte) != 0) {
+          uint8_t c = lowered(*p++);
+          if (length < kNameCap) name_[length] = static_cast<char>(c);
+          ++length;
+        }
+        nameLength_ = length;
+        if (p == end) break;
+        endName();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
+        break;
+      }
+      case Lex::word: {
+        // Most values are of fields the parser does not keep: they are only stepped over.
+        const bool kept = field_ != unknownName;
+        bool ended = false;
+        while (p < end) {
+          uint8_t c = *p;
+          if ((kClasses[c] & wordStopByte) != 0) {
+            ended = true;
+            break;
+          }
+          ++p;
+          if (c == '/') {
+            lex = Lex::wordSlash;
+            break;
+          }
+          if (!kept) continue;
+          if (wordLength_ < kWordCap) {
+            word_[wordLength_++] = static_cast<char>(c);
+          } else {
+            appendToWord(c);
+          }
+        }
+        if (!ended) break;
+        endWord();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
+        break;
+      }
+      case Lex::wordSlash:
+        if (*p == '/' || *p == '*') {
+          endWord();
+          lex = *p == '/' ? Lex::lineComment : Lex::blockComment;
+          ++p;
+        } else {
+          appendToWord('/');
+          lex = Lex::word;
+        }
+        break;
+      case Lex::string: {
+        bool ended = false;
+        while (p < end) {
+          uint8_t c = *p++;
+          if ((kClasses[c] & stringStopByte) == 0) {
+            if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
+            continue;
+          }
+          if (c == '"') {
+            ended = true;
+            break;
+          }
+          if (c == '\\') {
+            lex = Lex::stringEscape;
+            break;
+          }
+          ++lineFeeds_;
+          if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
+        }
+        if (!ended) break;
+        endString();
+        lex = Lex::space;
+        if (!toNextToken(p, end, lex)) return fail();
+        break;
+      }
+      case Lex::stringEscape: {
+        // The escaped byte stands for itself.
+        uint8_t c = *p++;
+        lineFeeds_ += c == '\n';
+        if (keepString_ && string_.size() < kStringCap) string_.push_back(static_cast<char>(c));
+        lex = Lex::string;
+        break;
+      }
+    }
+  }
+  lex_ = lex;
+}
+
+void TextmapParser::finish() {
+  if (phase_ != Phase::parsing) return;
+  switch (lex_) {
+    case Lex::name:
+      endName();
+      break;
+    case Lex::wordSlash:
+      appendToWord('/');
+      endWord();
+      break;
+    case Lex::word:
+      endWord();
+      break;
+    case Lex::slash:
+    case Lex::blockComment:
+    case Lex::blockCommentStar:
+    case Lex::string:
+    case Lex::stringEscape:
+      return fail();
+    case Lex::space:
+    case Lex::lineComment:
+      break;
+  }
+  lex_ = Lex::space;
+  if (phase_ == Phase::parsing && expect_ != Expect::statement) fail();
+}
+
+namespace {
+
+bool isSpace(uint8_t c) { return (kClasses[c] & spaceByte) != 0; }
+
+#if defined(__SSE2__)
+// Bytes c with from <= c < from + count, as a mask of 16 lanes.
+inline __m128i inRange(__m128i bytes, uint8_t from, uint8_t count) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - from)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + count)));
+}
+
+inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+
+// The first byte of 16 whose lane is not set in `mask`, or 16.
+inline int firstClear(__m128i mask) {
+  const auto clear = static_cast<unsigned>(~_mm_movemask_epi8(mask)) & 0xFFFFu;
+  return clear == 0 ? 16 : std::countr_zero(clear);
+}
+#endif
+
+// The end of the run of name bytes at `p`; 16 bytes a step where they can be read.
+inline const uint8_t* skipName(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i letter = inRange(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
+    const int at = firstClear(_mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_')));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & nameByte) != 0) ++p;
+  return p;
+}
+
+// The end of a bare value at `p`: its first blank, '/' or other byte that ends a word.
+inline const uint8_t* skipWord(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, ';'), equal(b, '/')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '"'), equal(b, '\'')));
+    stop = _mm_or_si128(stop, equal(b, '='));
+    const int at = firstClear(_mm_xor_si128(stop, _mm_set1_epi8(-1)));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & wordStopByte) == 0 && *p != '/') ++p;
+  return p;
+}
+
+// The first '"', '\\' or line feed of a string's bytes at `p`.
+inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), equal(b, '\n'));
+    const int at = firstClear(_mm_xor_si128(stop, _mm_set1_epi8(-1)));
+    if (at < 16) return p + at;
+    p += 16;
+  }
+#endif
+  while (p < end && (kClasses[*p] & stringStopByte) == 0) ++p;
+  return p;
+}
+
+#if defined(__SSE2__)
+// The bytes of 32 that matter to a field statement, a bit each: one load and
+// a few compares for the whole of `name = value;` where it fits, so the
+// statement's ends are not found one scan after another.
+struct StatementBits {
+  uint64_t wordStop = 0;   // bytes that end a bare value, '/' among them
+  uint64_t quote = 0;
+  uint64_t stringStop = 0;  // '\\' and line feeds, which the token machine takes
+  uint64_t semicolon = 0;
+};
+
+inline StatementBits statementBits(const uint8_t* p) {
+  StatementBits bits;
+  for (int half = 0; half < 2; ++half) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
+    const __m128i semicolon = equal(b, ';');
+    const __m128i quote = equal(b, '"');
+    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    stop = _mm_or_si128(stop, _mm_or_si128(semicolon, equal(b, '/')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
+    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
+    stop = _mm_or_si128(stop, _mm_or_si128(quote, equal(b, '\'')));
+    stop = _mm_or_si128(stop, equal(b, '='));
+    const __m128i stringStop = _mm_or_si128(equal(b, '\\'), equal(b, '\n'));
+    const int shift = 16 * half;
+    auto maskOf = [shift](__m128i lanes) {
+      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+    };
+    bits.wordStop |= maskOf(stop);
+    bits.quote |= maskOf(quote);
+    bits.stringStop |= maskOf(stringStop);
+    bits.semicolon |= maskOf(semicolon);
+  }
+  return bits;
+}
+#endif
+
+}  // namespace
+
+const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* const end) {
+  // Where the last whole statement ended, and the line feeds before it.
+  const uint8_t* done = p;
+  uint64_t lineFeeds = lineFeeds_;
+  auto skipSpaces = [&] {
+    while (p < end && isSpace(*p)) lineFeeds += *p++ == '\n';
+  };
+  for (;;) {
+    skipSpaces();
+    done = p;
+    lineFeeds_ = lineFeeds;
+    if (p == end) return p;
+    if (expect_ == Expect::field && *p == '}') {
+      closeBlock();
+      expect_ = Expect::statement;
+      ++p;
+      continue;
+    }
+    const uint8_t* const nameStart = p;
+    p = skipName(p, end);
+    const size_t nameLength = static_cast<size_t>(p - nameStart);
+    if (nameLength == 0) return done;
+
+    if (expect_ == Expect::statement) {
+      // `name {`, a line comment or more between; the first block sends the namespace, left to the token machine.
+      if (!namespaceSent_) return done;
+      for (;;) {
+        skipSpaces();
+        if (end - p < 2 || p[0] != '/' || p[1] != '/') break;
+        const void* lineEnd = std::memchr(p, '\n', static_cast<size_t>(end - p));
+        if (lineEnd == nullptr) return done;
+        p = static_cast<const uint8_t*>(lineEnd);
+      }
+      if (p == end || *p != '{') return done;
+      ++p;
+      statementName_ = lookUp(nameStart, nameLength, end);
+      expect_ = Expect::field;
+      openBlock();
+      continue;
+    }
+
+#if defined(__SSE2__)
+    // The common shape, `name = value;` within 32 bytes, found in one step.
+    if (end - nameStart >= 32) {
+      const StatementBits bits = statementBits(nameStart);
+      const auto at = [&](uint64_t mask, unsigned from) {
+        return static_cast<unsigned>(std::countr_zero(mask >> from << from));  // 64: none
+      };
+      const unsigned equals = static_cast<unsigned>(nameLength);
+      const unsigned value = equals + 3;
+      if (value < 32 && nameStart[equals] == ' ' && nameStart[equals + 1] == '=' &&
+          nameStart[equals + 2] == ' ') {
+        unsigned valueEnd = 64;
+        const bool string = nameStart[value] == '"';
+        if (string) {
+          const unsigned close = at(bits.quote, value + 1);
+          if (close < 32 && at(bits.stringStop, value + 1) > close) valueEnd = close + 1;
+        } else {
+          const unsigned stop = at(bits.wordStop, value);
+          // A sign alone may have its number after a blank or a comment: the token machine's.
+          const bool sign = stop == value + 1 && (nameStart[value] == '+' || nameStart[value] == '-');
+          if (stop > value && stop < 32 && !sign) valueEnd = stop;
+        }
+        if (valueEnd < 32 && (bits.semicolon >> valueEnd & 1u) != 0) {
+          p = nameStart + valueEnd + 1;
+          const Name name = lookUp(nameStart, nameLength, end);
+          field_ = isKept(block_, name, geometry_) ? name : unknownName;
+          if (field_ != unknownName && !string) {
+            assignValue(std::string_view(reinterpret_cast<const char*>(nameStart + value), valueEnd - value), false);
+          }
+          continue;
+        }
+      }
+    }
+#endif
+    // `name = value;` inside a block, the value a word or a string with no escape.
+    skipSpaces();
+    if (p == end || *p != '=') return done;
+    ++p;
+    skipSpaces();
+    if (p == end) return done;
+    const uint8_t* const valueStart = p;
+    bool string = *p == '"';
+    if (string) {
+      ++p;
+      for (;;) {
+        p = skipStringBytes(p, end);
+        if (p == end || *p == '\\') return done;
+        if (*p != '\n') break;
+        ++lineFeeds;
+        ++p;
+      }
+      ++p;
+    } else {
+      p = skipWord(p, end);
+      if (p == end || p == valueStart || *p == '/') return done;
+      // A sign alone may have its number after a blank or a comment.
+      if (p - valueStart == 1 && (*valueStart == '+' || *valueStart == '-')) return done;
+    }
+    const uint8_t* const valueEnd = p;
+    skipSpaces();
+    if (p == end || *p != ';') return done;
+    ++p;
+    const Name name = lookUp(nameStart, nameLength, end);
+    field_ = isKept(block_, name, geometry_) ? name : unknownName;
+    if (field_ != unknownName && !string) {
+      const auto length = static_cast<size_t>(valueEnd - valueStart);
+      // A long word is the token machine's, which shortens runs of zeros.
+      if (length > kWordCap) return done;
+      assignValue(std::string_view(reinterpret_cast<const char*>(valueStart), length), false);
+    }
+  }
+}
+
+bool TextmapParser::startToken(uint8_t c, Lex& lex) {
+  if (c == '/') {
+    lex = Lex::slash;
+    return true;
+  }
+  switch (expect_) {
+    case Expect::statement:
+    case Expect::field:
+      // Editors write keys such as `1` and `8388608`: any run of name bytes is a key.
+      if ((kClasses[c] & nameByte) != 0) {
+        name_[0] = static_cast<char>(lowered(c));
+        nameLength_ = 1;
+        lex = Lex::name;
+        return true;
+      }
+      if (expect_ == Expect::field && c == '}') {
+        closeBlock();
+        expect_ = Expect::statement;
+        return true;
+      }
+      return false;
+    case Expect::equalsOrBrace:
+      if (c == '=') {
+        // Only the namespace, and only before the first block, is kept of the global assignments.
+        field_ = statementName_ == namespaceName && !namespaceSent_ ? namespaceName : unknownName;
+        pendingNamespace_ = false;
+        expect_ = Expect::globalValue;
+        return true;
+      }
+      if (c == '{') {
+        expect_ = Expect::field;
+        openBlock();
+        return true;
+      }
+      return false;
+    case Expect::equals:
+      if (c != '=') return false;
+      expect_ = Expect::value;
+      return true;
+    case Expect::globalValue:
+    case Expect::value:
+      if (signPending_) {
+        // The value after a sign, which is a token of its own: `x = - 32;`.
+        signPending_ = false;
+        if (c == ';') {
+          // A sign alone is a value that is no number, as `-;` always was.
+          endWord();
+          return startToken(c, lex);
+        }
+        if (c == '"' || (kClasses[c] & wordStopByte) != 0) return false;
+        appendToWord(c);
+        lex = Lex::word;
+        return true;
+      }
+      if (c == '"') {
+        string_.clear();
+        keepString_ = field_ == namespaceName;
+        lex = Lex::string;
+        return true;
+      }
+      if ((kClasses[c] & wordStopByte) != 0) return false;
+      wordLength_ = 0;
+      wordCut_ = false;
+      appendToWord(c);
+      if (c == '+' || c == '-') {
+        signPending_ = true;
+        return true;
+      }
+      lex = Lex::word;
+      return true;
+    case Expect::globalEnd:
+    case Expect::fieldEnd:
+      if (c != ';') return false;
+      if (expect_ == Expect::fieldEnd) {
+        expect_ = Expect::field;
+        return true;
+      }
+      expect_ = Expect::statement;
+      if (field_ == namespaceName) sendNamespace(pendingNamespace_ ? std::string_view(string_) : std::string_view());
+      return true;
+  }
+  return false;
+}
+
+void TextmapParser::appendToWord(uint8_t c) {
+  if (wordLength_ == kWordCap && !wordCut_) compactLeadingZeros();
+  if (wordLength_ < kWordCap) {
+    word_[wordLength_++] = static_cast<char>(c);
+  } else {
+    wordCut_ = true;
+  }
+}
+
+void TextmapParser::compactLeadingZeros() {
+  // After a sign and a 0x, leading zeros say only "octal": two are as good as a long run.
+  size_t from = word_[0] == '+' || word_[0] == '-' ? 1 : 0;
+  if (from + 1 < wordLength_ && word_[from] == '0' && (word_[from + 1] == 'x' || word_[from + 1] == 'X')) {
+    from += 2;
+  }
+  size_t zeros = 0;
+  while (from + zeros < wordLength_ && word_[from + zeros] == '0') ++zeros;
+  if (zeros <= 2) return;
+  std::memmove(word_ + from + 2, word_ + from + zeros, wordLength_ - from - zeros);
+  wordLength_ -= zeros - 2;
+}
+
+void TextmapParser::endName() {
+  const auto* text = reinterpret_cast<const uint8_t*>(name_);
+  Name name = nameLength_ <= kNameCap ? lookUp(text, nameLength_, text + nameLength_) : unknownName;
+  if (expect_ == Expect::statement) {
+    statementName_ = name;
+    expect_ = Expect::equalsOrBrace;
+  } else {
+    field_ = isKept(block_, name, geometry_) ? name : unknownName;
+    expect_ = Expect::equals;
+  }
+}
+
+void TextmapParser::endWord() {
+  expect_ = expect_ == Expect::globalValue ? Expect::globalEnd : Expect::fieldEnd;
+  if (field_ == namespaceName) {
+    pendingNamespace_ = false;  // a namespace must be a string
+    return;
+  }
+  if (field_ == unknownName) return;
+  assignValue(std::string_view(word_, wordLength_), wordCut_);
+}
+
+void TextmapParser::assignValue(std::string_view text, bool cut) {
+  WordValue value = classify(text, cut);
+  const bool number = value.kind == WordValue::integer || value.kind == WordValue::real;
+  switch (field_) {
+    case typeField:
+      if (number) thing_.type = value.whole;
+      break;
+    case xField:
+    case yField:
+      if (number) (block_ == thingBlock ? (field_ == xField ? thing_.x : thing_.y)
+                                        : (field_ == xField ? vertex_.x : vertex_.y)) = value.number;
+      break;
+    case specialField:
+      if (number) (block_ == linedefBlock ? linedef_.special : sector_.special) = value.whole;
+      break;
+    case arg3Field:
+      if (number) linedef_.arg3 = value.whole;
+      break;
+    case v1Field:
+      if (number) linedef_.v1 = value.whole;
+      break;
+    case v2Field:
+      if (number) linedef_.v2 = value.whole;
+      break;
+    case sidefrontField:
+      if (number) linedef_.sidefront = value.whole;
+      break;
+    case sidebackField:
+      if (number) linedef_.sideback = value.whole;
+      break;
+    case sectorName:
+      if (number) sidedef_.sector = value.whole;
+      break;
+    case twosidedField:
+      linedef_.twosided = value.kind == WordValue::yes;
+      break;
+    default: {
+      // skill1 … dm: anything but true is false.
+      auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
+      thing_.presence = static_cast<uint16_t>(value.kind == WordValue::yes ? thing_.presence | bit
+                                                                            : thing_.presence & ~bit);
+      break;
+    }
+  }
+}
+
+void TextmapParser::endString() {
+  expect_ = expect_ == Expect::globalValue ? Expect::globalEnd : Expect::fieldEnd;
+  // Of the strings only the namespace matters; a string in a number or true/false field leaves it as it was.
+  if (field_ == namespaceName) pendingNamespace_ = true;
+  keepString_ = false;
+}
+
+void TextmapParser::openBlock() {
+  if (!namespaceSent_ && !sendNamespace({})) return;
+  block_ = isBlockKind(statementName_) ? statementName_ : uint8_t{unknownName};
+  switch (block_) {
+    case thingBlock:
+      thing_ = {};
+      break;
+    case linedefBlock:
+      linedef_ = {};
+      break;
+    case sidedefBlock:
+      sidedef_ = {};
+      break;
+    case vertexBlock:
+      vertex_ = {};
+      break;
+    case sectorName:
+      sector_ = {};
+      break;
+    default:
+      break;
+  }
+}
+
+void TextmapParser::closeBlock() {
+  switch (block_) {
+    case thingBlock:
+      sink_.onThing(thing_);
+      break;
+    case linedefBlock:
+      sink_.onLinedef(linedef_);
+      break;
+    case sidedefBlock:
+      if (geometry_) sink_.onSidedef(sidedef_);
+      break;
+    case vertexBlock:
+      if (geometry_) sink_.onVertex(vertex_);
+      break;
+    case sectorName:
+      sink_.onSector(sector_);
+      break;
+    default:
+      break;
+  }
+  block_ = unknownName;
+}
+
+}  // namespace udmf
