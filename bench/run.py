@@ -290,6 +290,22 @@ SCOUT_END = SCOUT_LAST + NO
 OPTION_ANSWERS = ("c", "fcm", "c", "7")
 
 
+def checkMegawadReport(label: str, text: bytes, maps: int) -> None:
+    # Three skill blocks per map, one REJECT line per map, one MAPINFO line.
+    expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+    expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
+    expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
+
+
+def checkListingReport(label: str, text: bytes, wads: int) -> None:
+    expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
+    # Every WAD holds one to three maps, each with three skill blocks and a REJECT line.
+    maps = count(rb"^REJECT HAS", text)
+    if not wads <= maps <= 3 * wads:
+        raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
+    expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+
+
 def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     report = os.path.join(folder, "CENSUS.TXT")
     label = f"MAPCENSUS megawad {maps}"
@@ -297,11 +313,7 @@ def censusMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     def check(shown: bytes) -> None:
         endsAt(label, shown, CENSUS_END)
         with open(report, "rb") as f:
-            text = f.read()
-        # Three skill blocks per map, one REJECT line per map, one MAPINFO line.
-        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
-        expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
-        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), 1)
+            checkMegawadReport(label, f.read(), maps)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "n", wad, *OPTION_ANSWERS), CENSUS_LAST, NO, [report],
                check, [wad])
@@ -313,16 +325,44 @@ def censusListingJob(binary: str, folder: str, wads: int, files: list[str], labe
     def check(shown: bytes) -> None:
         endsAt(label, shown, CENSUS_END)
         with open(report, "rb") as f:
-            text = f.read()
-        expectCount(label, "MAPINFO lines in the report", count(rb"^MAPINFO lump for", text), wads)
-        # Every WAD holds one to three maps, each with three skill blocks and a REJECT line.
-        maps = count(rb"^REJECT HAS", text)
-        if not wads <= maps <= 3 * wads:
-            raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
-        expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
+            checkListingReport(label, f.read(), wads)
 
     return Job(label, [binary], folder, lines("CENSUS.TXT", "y", "LISTING.DIR", *OPTION_ANSWERS), CENSUS_LAST, NO,
                [report], check, files)
+
+
+def workersLabel(jobs: int) -> str:
+    return "-j 1" if jobs == 1 else f"-j {jobs} (all)"
+
+
+def censusCommandJob(binary: str, folder: str, jobs: int, inputs: list[str], files: list[str], label: str,
+                     checkReport: Callable[[str, bytes], None]) -> Job:
+    """MAPCENSUS on the command line with the dialogue's options, the report appended to a file."""
+    report = os.path.join(folder, "CENSUS.TXT")
+    label = f"{label} {workersLabel(jobs)}"
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -q")
+        with open(report, "rb") as f:
+            checkReport(label, f.read())
+
+    argv = [binary, "-j", str(jobs), "-q", *OPTION_ARGS, "-o", "CENSUS.TXT", *inputs]
+    return Job(label, argv, folder, outputs=[report], check=check, inputs=files)
+
+
+def siftCommandJob(binary: str, folder: str, jobs: int, wads: int, files: list[str]) -> Job:
+    copies = os.path.join(folder, "MAPINFO.TXT")
+    label = f"LUMPSIFT listing {workersLabel(jobs)}"
+
+    def check(shown: bytes) -> None:
+        if shown:
+            raise BenchError(f"{label}: wrote to standard output despite -o")
+        with open(copies, "rb") as f:
+            expectCount(label, "MAPINFO copies", count(rb"^(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", f.read()), wads)
+
+    argv = [binary, "-j", str(jobs), "-o", "MAPINFO.TXT", "-l", "LISTING.DIR"]
+    return Job(label, argv, folder, outputs=[copies], check=check, inputs=files)
 
 
 def siftListingJob(binary: str, folder: str, wads: int, files: list[str]) -> Job:
@@ -396,7 +436,8 @@ def censusArchiveJob(binary: str, folder: str, wads: int) -> Job:
             raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
-    return Job(label, [binary, "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
+    # One thread, as before -j: the archive is unpacked by the program's own thread at any -j.
+    return Job(label, [binary, "-j", "1", "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
                check=check)
 
 
@@ -410,7 +451,7 @@ def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
         expectCount(label, "MAPINFO copies",
                     count(rb"^WADS\.PK3:maps/(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
 
-    return Job(label, [binary, "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
+    return Job(label, [binary, "-j", "1", "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
 
 
 def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], listing: str, wads: int,
@@ -445,10 +486,10 @@ def scoutMegawadJob(binary: str, folder: str, wad: str, maps: int) -> Job:
     return Job(label, [binary], folder, answers, SCOUT_LAST, NO, [], check, [wad])
 
 
-def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str) -> Job:
-    pictures = os.path.join(folder, f"pictures-{picture}")
+def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str, jobs: int) -> Job:
+    pictures = os.path.join(folder, f"pictures-{picture}-{jobs}")
     index = os.path.join(pictures, "index.html")
-    label = f"MAPCENSUS pictures {picture}"
+    label = f"MAPCENSUS pictures {picture} {workersLabel(jobs)}"
 
     def check(shown: bytes) -> None:
         if shown:
@@ -460,11 +501,11 @@ def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str) -> 
             expectCount(label, "pictures in the index", count(rb"<img src=", f.read()), maps)
 
     # Cooperative, all three classes, the middle skill group only.
-    argv = [binary, "-q", "-s", "2", "--pictures", pictures, "--picture-format", picture, wad]
+    argv = [binary, "-j", str(jobs), "-q", "-s", "2", "--pictures", pictures, "--picture-format", picture, wad]
     return Job(label, argv, folder, outputs=[index], check=check)
 
 
-def commandLineCensusJob(binary: str, folder: str, wad: str, maps: int, label: str) -> Job:
+def commandLineCensusJob(binary: str, folder: str, wad: str, maps: int, label: str, jobs: int = 1) -> Job:
     """MAPCENSUS on the command line, the same choices as the dialogue's runs, the report to CENSUS.TXT."""
     report = os.path.join(folder, "CENSUS.TXT")
 
@@ -476,8 +517,8 @@ def commandLineCensusJob(binary: str, folder: str, wad: str, maps: int, label: s
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
         expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
 
-    return Job(label, [binary, "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, wad], folder, outputs=[report], check=check,
-               inputs=[wad])
+    return Job(label, [binary, "-j", str(jobs), "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, wad], folder,
+               outputs=[report], check=check, inputs=[wad])
 
 
 STARTUP_WAD = "ONEMAP.WAD"
@@ -554,16 +595,16 @@ class Report:
     """The printed table: one row per run, the yardstick's rows without a target."""
 
     def __init__(self) -> None:
-        print(f"{'run':<26}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
+        print(f"{'run':<36}{'wall s':>9}{'cpu s':>9}{'peak RSS':>11}{'wall/cat':>10}{'cpu/cat':>9}  target")
 
     def row(self, label: str, f: Figures, targets: str = "") -> None:
         ratios = f"{f.wallRatio:>10.2f}{f.cpuRatio:>9.2f}" if f.wallRatio is not None else " " * 19
         rss = mib(f.rss_kib) if f.rss_kib is not None else "-"
-        print(f"{label:<26}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
+        print(f"{label:<36}{f.wall:>9.3f}{f.cpu:>9.3f}{rss:>11}{ratios}  {targets}".rstrip())
 
     @staticmethod
     def skipped(label: str, binary: str) -> None:
-        print(f"{label:<26}skipped: {binary} does not exist (not built yet)")
+        print(f"{label:<36}skipped: {binary} does not exist (not built yet)")
 
 
 def binaryOf(build: str, relative: str) -> Optional[str]:
@@ -617,6 +658,11 @@ def memoryVerdict(f: Figures, limitMib: int = MEMORY_LIMIT_KIB // 1024) -> str:
     return f"peak RSS <= {limitMib} MiB: {verdict(f.rss_kib is not None and f.rss_kib <= limitMib * 1024)}"
 
 
+def workersMemoryVerdict(f: Figures, jobs: int) -> str:
+    """One thread at the program's bound; any number of workers at 32 MiB."""
+    return memoryVerdict(f) if jobs == 1 else memoryVerdict(f, 32)
+
+
 def listedFiles(wads: int) -> list[str]:
     return ["LISTING.DIR"] + [f"W{w:04d}.WAD" for w in range(1, wads + 1)]
 
@@ -634,6 +680,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     convert = None if cold else binaryOf(build, "bin/udmf_convert")
 
     maps = args.maps
+    cores = len(os.sched_getaffinity(0))
     # The scaling runs and the long listing are warm runs only: cold, they would read gigabytes per run.
     scale = [maps] if cold else sorted({max(1, maps // 4), max(1, maps // 2), maps, max(maps, args.most_maps)})
     for m in scale:
@@ -654,7 +701,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + [STARTUP_WAD] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
-    print(f"Machine: {machine()}; the programs are single-threaded; load average "
+    print(f"Machine: {machine()}; the dialogue runs on one thread, the command-line rows at -j 1 and at -j {cores}, "
+          "one worker per processor; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "
@@ -675,6 +723,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
 
     report = Report()
     runs = args.runs
+    workers = (1, cores) if cores > 1 else (1,)
     catMega = catJob("cat megawad", scratch, [mega])
     report.row("cat megawad", measure(catMega, runs, scratch, cold=cold))
     if census:
@@ -701,15 +750,38 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         f = measure(commandLineCensusJob(census, scratch, udmf, maps, "MAPCENSUS UDMF one core"), runs, scratch,
                     catUdmf)
         report.row("MAPCENSUS UDMF one core", f, f"wall <= 12x cat: {verdict(f.wallRatio <= 12)}; {memoryVerdict(f, 16)}")
+        if len(workers) > 1:
+            label = f"MAPCENSUS UDMF {workersLabel(workers[-1])}"
+            f = measure(commandLineCensusJob(census, scratch, udmf, maps, label, workers[-1]), runs, scratch, catUdmf)
+            report.row(label, f, f"wall <= 1.0x cat: {verdict(f.wallRatio <= 1.0)}; {memoryVerdict(f, 48)}")
     elif not cold:
         report.skipped("MAPCENSUS UDMF megawad", "bin/udmf_convert" if census else "bin/mapcensus")
 
+    if census:
+        # The same census on the command line, the report's bytes those of the dialogue.
+        for jobs in workers:
+            f = measure(censusCommandJob(census, scratch, jobs, [mega], [mega], "MAPCENSUS -q megawad",
+                                         lambda label, text: checkMegawadReport(label, text, maps)),
+                        runs, scratch, catMega, cold)
+            target = "" if jobs == 1 or cold else f"wall <= 0.25x cat: {verdict(f.wallRatio <= 0.25)}; "
+            report.row(f"MAPCENSUS -q megawad {workersLabel(jobs)}", f, target + workersMemoryVerdict(f, jobs))
     if census and not cold:
         startupRows(report, census, scratch, runs)
-        # A run takes some 20 s: timed at most three times.
+        # A run at -j 1 takes some 20 s: timed at most three times.
         for picture in ("svg", "png"):
-            f = measure(picturesJob(census, scratch, mega, maps, picture), min(runs, 3), scratch)
-            report.row(f"MAPCENSUS pictures {picture}", f, f"wall < 30 s: {verdict(f.wall < 30)}")
+            one = None
+            for jobs in workers:
+                f = measure(picturesJob(census, scratch, mega, maps, picture, jobs), min(runs, 3), scratch)
+                perMap = 1000 * f.wall / maps
+                target = f"ms/map {perMap:.1f}"
+                if jobs == 1:
+                    one = f
+                elif picture == "png":
+                    target += (f"; <= 5 ms/map: {verdict(perMap <= 5)}; {one.wall / f.wall:.1f}x -j 1: "
+                               f">= 10x: {verdict(one.wall / f.wall >= 10)}")
+                else:
+                    target += f"; {one.wall / f.wall:.1f}x -j 1"
+                report.row(f"MAPCENSUS pictures {picture} {workersLabel(jobs)}", f, target)
     elif not cold:
         report.skipped("MAPCENSUS pictures", "bin/mapcensus")
     if census and not cold:
@@ -730,6 +802,17 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         report.row("LUMPSIFT listing", f, target + memoryVerdict(f))
     else:
         report.skipped("LUMPSIFT listing", "bin/lumpsift")
+    for jobs in workers:
+        if census:
+            f = measure(censusCommandJob(census, listing, jobs, ["-l", "LISTING.DIR"], listed, "MAPCENSUS -q listing",
+                                         lambda label, text: checkListingReport(label, text, args.wads)),
+                        runs, scratch, catList, cold)
+            limit = 0.5 if cold else 0.35
+            target = "" if jobs == 1 else f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; "
+            report.row(f"MAPCENSUS -q listing {workersLabel(jobs)}", f, target + workersMemoryVerdict(f, jobs))
+        if sift:
+            f = measure(siftCommandJob(sift, listing, jobs, args.wads, listed), runs, scratch, catList, cold)
+            report.row(f"LUMPSIFT -o listing {workersLabel(jobs)}", f, workersMemoryVerdict(f, jobs))
     if not cold:
         archiveRows(report, census, sift, listing, args.wads, runs, scratch)
 

@@ -2,8 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
+#include <future>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "balance/balance_output.h"
 #include "balance/balance_run.h"
@@ -19,6 +24,9 @@
 #include "cli/report_tee.h"
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
+#include "parallel/ordered_work.h"
+#include "parallel/recording_target.h"
+#include "pictures/picture_processes.h"
 #include "pictures/wad_pictures.h"
 #include "platform/errors.h"
 #include "web/web_site.h"
@@ -27,6 +35,47 @@
 #include "wad/wad_reader.h"
 
 namespace cli {
+
+namespace {
+
+// Maps of one WAD waiting to be drawn, per worker, beyond which its walk
+// helps draw them: enough to keep every worker drawing the maps of a single
+// megawad, while the maps' geometry held meanwhile stays bounded.
+constexpr size_t kPicturesAheadPerWorker = 2;
+
+// What one worker needs to examine a WAD as the run's own walk does, its
+// writes recorded in the log of the job it runs.
+struct CensusLane {
+  // A warning waits in the log for its place, then goes to the batch.
+  CensusLane(platform::ReportTarget& target, InputBatch& batch)
+      : recording(target),
+        writer(recording),
+        console([this, &batch](std::string_view line) {
+          log->add([&batch, line = std::string(line)] { batch.warn(line); });
+        }),
+        dialogue(console) {}
+
+  parallel::EventLog* log = nullptr;
+  parallel::RecordingTarget recording;
+  platform::ReportWriter writer;
+  NullConsole console;
+  console::Dialogue dialogue;
+  census::ThingCensus things;
+  census::LineCensus lines;
+  census::CensusRecorder recorder;
+  wad::WadReader reader;
+  wad::WadContext context;
+  std::unique_ptr<pictures::MapCollector> collector;
+  std::deque<std::shared_future<std::vector<pictures::DrawnPicture>>> drawing;
+  wad::LumpHandlers handlers;
+
+  void startJob(parallel::EventLog& jobLog) {
+    log = &jobLog;
+    recording.recordInto(jobLog);
+  }
+};
+
+}  // namespace
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   if (!command.compare.empty()) return runCompareCommand(command, out, err, progress);
@@ -174,11 +223,84 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     handlers = wad::chainHandlers(std::move(handlers), book->handlers());
   }
+  // With more than one worker, each examines in a lane of its own. The
+  // balance (and the site, which shows it) adds up the WADs of a FILE as they
+  // come, so it keeps to one.
+  // One WAD without pictures has nothing to share out either.
+  const size_t workers = balanced || (command.pictures.empty() && namesOneWad(command.inputs)) ? 1
+                         : command.jobs > 0                                                 ? command.jobs
+                                                                                            : parallel::processorCount();
+  std::vector<std::unique_ptr<CensusLane>> lanes;
+  std::unique_ptr<pictures::DrawingProcesses> drawing;
+  std::unique_ptr<parallel::OrderedWork> work;
+  if (workers > 1) {
+    for (size_t i = 0; i < workers; ++i) {
+      auto lane = std::make_unique<CensusLane>(target, batch);
+      CensusLane* self = lane.get();
+      self->handlers = census::censusHandlers(self->dialogue, self->writer, command.report, command.options,
+                                              self->things, self->lines, recorded ? &self->recorder : nullptr);
+      if (book) {
+        auto onMap = [self, &work, &book, &drawing](pictures::CollectedMap& map) {
+          auto drawn = work->aside([map = std::move(map), &drawing] { return drawing->draw(map); });
+          // The walk goes on while the map is drawn, but not too far ahead.
+          self->drawing.push_back(drawn);
+          while (self->drawing.size() > kPicturesAheadPerWorker * work->workers()) {
+            work->await(self->drawing.front());
+            self->drawing.pop_front();
+          }
+          self->log->add([&work, &book, drawn] {
+            for (const pictures::DrawnPicture& picture : work->await(drawn)) book->writePicture(picture);
+          });
+        };
+        self->collector = std::make_unique<pictures::MapCollector>(command.options, onMap);
+        self->handlers = wad::chainHandlers(std::move(self->handlers), self->collector->handlers());
+      }
+      lanes.push_back(std::move(lane));
+    }
+    examination.wadOnLane = [&](size_t index, const wad::WadChoice& choice, parallel::EventLog& log) {
+      CensusLane& lane = *lanes[index];
+      lane.startJob(log);
+      lane.recorder.startWad(choice.path, choice.displayName, command.options);
+      if (choice.archiveMapInfo) lane.recorder.mapinfo();
+      console::WadOutcome outcome = console::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
+      if (lane.collector) lane.collector->finishWad();
+      lane.drawing.clear();
+      if (reportFile) log.add([&file] { file.endGroup(); });
+      if (outcome.result == console::ExamResult::walked && recorded) {
+        std::string rows = command.format == OutputFormat::json ? rendering::censusJsonLines(lane.recorder.wad())
+                                                                : rendering::censusCsvRows(lane.recorder.wad());
+        log.add([&out, rows = std::move(rows)] { out << rows; });
+      }
+      return outcome;
+    };
+    examination.mapInfoTextOnLane = [&](size_t index, const std::string& displayName,
+                                        std::shared_ptr<platform::ByteSource> text, parallel::EventLog& log) {
+      CensusLane& lane = *lanes[index];
+      lane.startJob(log);
+      console::examineMapInfoText(lane.reader, lane.context, displayName, std::move(text), lane.handlers);
+      if (lane.collector) lane.collector->finishWad();
+      lane.drawing.clear();
+    };
+    // Before any worker starts: the processes that draw start from a program
+    // of one thread. More of them than processors would only take memory.
+    if (book) {
+      try {
+        const size_t drawers = std::min(workers, parallel::processorCount());
+        drawing = std::make_unique<pictures::DrawingProcesses>(drawers, command.pictureFormat, command.options);
+      } catch (const std::exception& error) {
+        err << name << ": " << error.what() << "\n";
+        return 1;
+      }
+    }
+    // Made last, so its workers end before the lanes they use go.
+    work = std::make_unique<parallel::OrderedWork>(workers);
+  }
+
   try {
     if (!command.quiet && command.format == OutputFormat::csv) {
       out << (balanceOutput == balance::BalanceOutput::csv ? balance::balanceCsvHeader() : rendering::censusCsvHeader());
     }
-    bool all = batch.run(command.inputs, examination);
+    bool all = batch.run(command.inputs, examination, work.get());
     writer.release();
     writeIndex();
     const int status = runStatus(name, out, err, all && !picturesLost);

@@ -38,7 +38,9 @@ const ProgramTexts& textsOf(Program program) {
       "examined as the WADs it holds, each named ARCHIVE.PK3:maps/name.wad, and its\n"
       "MAPINFO texts.",
       "Defaults: --mode cooperative --classes FCM --own F --skill 7 --format text\n"
-      "--entry-limit 2G --archive-limit 16G; with one class, the own class is that class.",
+      "--entry-limit 2G --archive-limit 16G -j (one per processor); with one class,\n"
+      "the own class is that class. At any -j every output is written in the order\n"
+      "of -j 1.",
       "  mapcensus -m coop -c fc --own c -s 1 -f json MYMAPS.WAD -l FILES.DIR\n"
       "  mapcensus -q -o report.txt *.wad\n"
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
@@ -76,7 +78,8 @@ const ProgramTexts& textsOf(Program program) {
       "A PK3 or ZIP archive gives the copies of the WADs it holds and of its MAPINFO\n"
       "texts, these under the archive's name.",
       "Without -o the copies go to standard output, byte for byte as in the file.\n"
-      "Defaults: --entry-limit 2G --archive-limit 16G.",
+      "Defaults: --entry-limit 2G --archive-limit 16G -j (one per processor); at any\n"
+      "-j the copies come in the order of -j 1.",
       "  lumpsift -o mapinfo.txt MYMAPS.WAD -l FILES.DIR",
       "Started with no arguments, LUMPSIFT asks everything on the console, one answer\n"
       "per line: the text file, then one WAD or a DIR /W listing; it appends every\n"
@@ -172,6 +175,18 @@ std::optional<uint64_t> sizeOfText(const std::string& text, uint64_t largest) {
   return value;
 }
 
+// A number of workers, 1 to 256.
+std::optional<size_t> jobsOfText(const std::string& text) {
+  if (text.empty() || text.size() > 3) return std::nullopt;
+  size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<size_t>(c - '0');
+  }
+  if (value < 1 || value > 256) return std::nullopt;
+  return value;
+}
+
 std::optional<OutputFormat> formatOfName(const std::string& name) {
   std::string upper = text::upperCase(name);
   if (upper == "TEXT") return OutputFormat::text;
@@ -183,7 +198,7 @@ std::optional<OutputFormat> formatOfName(const std::string& name) {
 // The option values as typed, judged after CLI11 has split the line.
 struct Typed {
   std::vector<std::string> files;
-  std::string mode, classes, own, skill, report, format, pace, entryLimit, archiveLimit, pictures, web, pictureFormat;
+  std::string mode, classes, own, skill, report, format, pace, entryLimit, archiveLimit, pictures, web, pictureFormat, jobs;
   std::vector<std::string> requirements;
   std::vector<std::string> compare;
   std::string textconv;
@@ -375,6 +390,7 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     single("-p,--pace", typed.pace, "slow, medium or fast (s m f)", "PACE");
     app.add_flag("--pause", typed.pause, "Pause for Enter even with no terminal");
   }
+  if (census || sift) single("-j,--jobs", typed.jobs, "Workers at once, 1 to 256 (default: processors)", "N");
   single("--entry-limit", typed.entryLimit, "Largest PK3/ZIP entry unpacked (bytes; K, M, G)", "SIZE");
   single("--archive-limit", typed.archiveLimit, "Most bytes unpacked from one PK3/ZIP (bytes; K, M, G)", "SIZE");
   app.add_option("FILE", typed.files, scout ? "The WAD or PK3/ZIP archive to show; - is standard input"
@@ -431,6 +447,11 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
       std::optional<uint64_t> limit = sizeOfText(typed.entryLimit, archive::kDefaultEntryBound);
       if (!limit) refuse("--entry-limit", typed.entryLimit, "a size from 1 to 2G: bytes, or a number with K, M or G");
       command.entryLimit = *limit;
+    }
+    if ((census || sift) && app.count("--jobs") > 0) {
+      std::optional<size_t> jobs = jobsOfText(typed.jobs);
+      if (!jobs) refuse("--jobs", typed.jobs, "a number of workers from 1 to 256");
+      command.jobs = *jobs;
     }
     if (app.count("--archive-limit") > 0) {
       std::optional<uint64_t> limit = sizeOfText(typed.archiveLimit, kLargestArchiveBound);

@@ -43,6 +43,8 @@ struct CommandLine {
   bool pause = false;
   // --entry-limit: the most bytes one entry of an archive may unpack to.
   uint64_t entryLimit = archive::kDefaultEntryBound;
+  // -j: the workers examining at once; 0 for one per processor.
+  size_t jobs = 0;
   // --archive-limit: the most bytes all the entries of one archive may unpack to.
   uint64_t archiveLimit = archive::kDefaultArchiveBound;
   // --balance: the balance figures in every rendering; --require: the rules checked.

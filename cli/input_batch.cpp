@@ -36,6 +36,12 @@ bool hasWadMark(platform::ByteSource& source) {
 
 }  // namespace
 
+bool namesOneWad(const std::vector<InputName>& inputs) {
+  if (inputs.size() != 1 || inputs[0].listing) return false;
+  const std::string& name = inputs[0].name;
+  return name != kStandardInputName && inputKindOf(name) == InputKind::wad && !isFolder(name);
+}
+
 InputBatch::InputBatch(std::string_view program, std::ostream& err, bool progress, std::string textFile,
                        uint64_t entryBound, uint64_t archiveBound)
     : program_(program), textFile_(std::move(textFile)), err_(err), progressWanted_(progress) {
@@ -92,7 +98,10 @@ uint64_t InputBatch::countWads(const std::vector<Item>& items) const {
   return total;
 }
 
-bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& examination) {
+bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& examination,
+                     parallel::OrderedWork* work) {
+  work_ = work;
+  complained_ = false;
   const std::vector<Item> items = itemsOf(inputs);
   if (progressWanted_) {
     uint64_t total = countWads(items);
@@ -110,14 +119,16 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
         done = examineListing(item, examination);
         break;
       case Item::Kind::problem:
-        complain(item.name, item.problem);
+        inOrder([this, &item] { complain(item.name, item.problem); });
         break;
     }
     all = all && done;
   }
+  if (work_) work_->finish();
+  work_ = nullptr;
   if (progress_) progress_->clear();
   progress_.reset();
-  return all;
+  return all && !complained_;
 }
 
 bool InputBatch::examineFile(const std::string& name, std::shared_ptr<platform::ByteSource> given,
@@ -128,15 +139,19 @@ bool InputBatch::examineFile(const std::string& name, std::shared_ptr<platform::
   if (file.zip) return examineArchive(name, std::move(file.source), examination);
   const bool someBytes = file.source && file.source->length() > 0;
   if (kind == InputKind::archive && someBytes) {
-    startWad(archive::archiveDisplayName(name));
-    complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    inOrder([this, name] {
+      startWad(archive::archiveDisplayName(name));
+      complain(name, "DAMAGED ARCHIVE -- NOT A ZIP ARCHIVE");
+    });
     return false;
   }
   // A file named otherwise is a WAD only by its mark; an empty or missing one
   // gets the walk's reason, as a WAD does.
   if (kind == InputKind::unknown && someBytes && !hasWadMark(*file.source)) {
-    startWad(text::wadBaseName(name));
-    complain(name, "not a WAD or a PK3/ZIP archive");
+    inOrder([this, name] {
+      startWad(text::wadBaseName(name));
+      complain(name, "not a WAD or a PK3/ZIP archive");
+    });
     return false;
   }
   // Shown under its upper-cased base name, as a typed WAD is. A file that is
@@ -151,8 +166,10 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
   archive::OpenedArchive opened = archive::ZipArchive::open(std::move(file), limits_);
   if (!opened.archive) {
     // Counted as one input, as the status line's total counts it.
-    startWad(archive::archiveDisplayName(name));
-    complain(name, opened.damage);
+    inOrder([this, name, damage = opened.damage] {
+      startWad(archive::archiveDisplayName(name));
+      complain(name, damage);
+    });
     return false;
   }
   archive::ZipArchive& archive = *opened.archive;
@@ -171,27 +188,48 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
     if (!wad && !text) continue;
     const std::string path = name + ":" + entry.name;
     const std::string displayName = wad ? archive::entryDisplayName(archiveName, entry) : archiveName;
-    if (wad) startWad(displayName);
+    // With workers, the status line names the WAD when its examination is committed.
+    const bool announced = wad && !work_;
+    if (announced) startWad(displayName);
+    // Unpacked here, one entry at a time; examined on the workers, if any.
     archive::UnpackedEntry unpacked = archive.unpack(entry);
     if (!unpacked.source) {
-      complain(path, unpacked.damage);
+      inOrder([this, announce = wad && !announced, displayName, path, damage = unpacked.damage] {
+        if (announce) startWad(displayName);
+        complain(path, damage);
+      });
       all = false;
       continue;
     }
     if (text) {
+      if (work_) {
+        std::shared_ptr<platform::ByteSource> source = std::move(unpacked.source);
+        work_->add([this, &examination, displayName, source](size_t lane, parallel::EventLog& log) {
+          log.add([this, displayName] { current_ = displayName; });
+          examination.mapInfoTextOnLane(lane, displayName, source, log);
+        });
+        continue;
+      }
       current_ = displayName;
       examination.mapInfoText(displayName, std::move(unpacked.source));
       continue;
     }
     // An empty entry is no WAD, where an empty file counts as a missing one.
     if (unpacked.source->length() == 0) {
-      complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
+      inOrder([this, announced, displayName, path] {
+        if (!announced) startWad(displayName);
+        complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
+      });
       all = false;
       continue;
     }
     wad::WadChoice choice{path, displayName, {}, false};
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
+    if (work_) {
+      examineChoice(choice, examination);
+      continue;
+    }
     console::WadOutcome outcome = examination.wad(choice);
     if (outcome.result != console::ExamResult::walked) {
       complain(path, console::faultText(outcome));
@@ -213,7 +251,7 @@ bool InputBatch::openListing(const Item& item, console::DirectoryListingSource& 
 bool InputBatch::examineListing(const Item& item, const Examination& examination) {
   console::DirectoryListingSource listing;
   if (!openListing(item, listing)) {
-    complain(item.name, "MISSING, EMPTY OR UNREADABLE LISTING");
+    inOrder([this, name = item.name] { complain(name, "MISSING, EMPTY OR UNREADABLE LISTING"); });
     return false;
   }
   bool all = true;
@@ -226,6 +264,16 @@ bool InputBatch::examineListing(const Item& item, const Examination& examination
 }
 
 bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& examination) {
+  if (work_) {
+    // Its outcome is known when it is committed, which marks a fault then.
+    work_->add([this, &examination, choice](size_t lane, parallel::EventLog& log) {
+      log.add([this, name = choice.displayName] { startWad(name); });
+      console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
+      if (outcome.result == console::ExamResult::walked) return;
+      log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
+    });
+    return true;
+  }
   startWad(choice.displayName);
   console::WadOutcome outcome = examination.wad(choice);
   if (outcome.result == console::ExamResult::walked) return true;
@@ -243,9 +291,22 @@ void InputBatch::warn(std::string_view line) {
   err_ << program_ << ": " << text::screenSafe(text::cutName(current_)) << ": " << line << "\n" << std::flush;
 }
 
+void InputBatch::inOrder(parallel::EventLog::Event event) {
+  if (work_) {
+    work_->addInOrder(std::move(event));
+  } else {
+    event();
+  }
+}
+
 void InputBatch::complain(std::string_view name, std::string_view reason) {
+  complained_ = true;
+  say(name, reason);
+}
+
+void InputBatch::say(std::string_view name, std::string_view line) {
   if (progress_) progress_->clear();
-  err_ << program_ << ": " << text::screenSafe(text::cutName(name)) << ": " << reason << "\n" << std::flush;
+  err_ << program_ << ": " << text::screenSafe(text::cutName(name)) << ": " << line << "\n" << std::flush;
 }
 
 }  // namespace cli

@@ -9,6 +9,8 @@
 
 #include "cli/command_line.h"
 #include "cli/progress_line.h"
+#include "parallel/event_log.h"
+#include "parallel/ordered_work.h"
 #include "platform/byte_source.h"
 #include "console/directory_listing.h"
 #include "wad/wad_choice.h"
@@ -28,7 +30,18 @@ struct Examination {
   // An archive opened, before any of its entries, and its end after the last.
   std::function<void(archive::ZipArchive& archive, const std::string& path)> archiveStart;
   std::function<void()> archiveEnd;
+  // The WAD and the MAPINFO text on worker `lane`, for a run on several
+  // workers: whatever they write is added to `log`, which replays it in the
+  // order of the inputs.
+  std::function<console::WadOutcome(size_t lane, const wad::WadChoice&, parallel::EventLog& log)> wadOnLane;
+  std::function<void(size_t lane, const std::string& displayName, std::shared_ptr<platform::ByteSource> text,
+                     parallel::EventLog& log)>
+      mapInfoTextOnLane;
 };
+
+// The inputs are one WAD named as a WAD: nothing to examine side by side, so
+// starting workers would only slow the run's start.
+bool namesOneWad(const std::vector<InputName>& inputs);
 
 // Goes through the FILEs and listings of a command line in the order given.
 // A file that cannot be examined is one line on standard error
@@ -47,14 +60,18 @@ class InputBatch {
              uint64_t entryBound = archive::kDefaultEntryBound,
              uint64_t archiveBound = archive::kDefaultArchiveBound);
 
-  // Every input in turn; true when every file was examined.
-  bool run(const std::vector<InputName>& inputs, const Examination& examination);
+  // Every input in turn; true when every file was examined. With `work`,
+  // the WADs are examined on its workers through the examination's lane
+  // slots, and everything written (the status line and the messages too)
+  // is committed in the order of one worker.
+  bool run(const std::vector<InputName>& inputs, const Examination& examination,
+           parallel::OrderedWork* work = nullptr);
 
   // A warning about the input being examined (a lump cut short), as one line
   // on standard error after the input's display name: examined all the same.
   void warn(std::string_view line);
   // A line on standard error about any name.
-  void note(std::string_view name, std::string_view line) { complain(name, line); }
+  void note(std::string_view name, std::string_view line) { say(name, line); }
 
  private:
   // One input with folders opened into their files and standard input read.
@@ -79,7 +96,11 @@ class InputBatch {
   bool examineChoice(const wad::WadChoice& choice, const Examination& examination);
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
+  // A file that could not be examined, which the exit status tells too.
   void complain(std::string_view name, std::string_view reason);
+  void say(std::string_view name, std::string_view line);
+  // Runs `event` now, or with workers once every earlier input is committed.
+  void inOrder(parallel::EventLog::Event event);
   uint64_t countWads(const std::vector<Item>& items) const;
 
   std::string program_;
@@ -90,6 +111,8 @@ class InputBatch {
   std::unique_ptr<ProgressLine> progress_;
   uint64_t examined_ = 0;
   std::string current_;
+  parallel::OrderedWork* work_ = nullptr;
+  bool complained_ = false;
 };
 
 }  // namespace cli

@@ -23,6 +23,7 @@ _wadtools_options=(
   "s|-p --pace|slow medium fast s m f"
   "s|--pause|"
   "csl|--entry-limit|@value"
+  "cl|-j --jobs|@value"
   "csl|--archive-limit|@value"
   "w|-r --recursive|"
 )

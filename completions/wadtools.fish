@@ -54,6 +54,7 @@ __wadtools_option $program c - require 'a rule FIELD OP NUMBER checked (exit 3 w
 __wadtools_option $program s p pace 'the pace' 'slow medium fast s m f'
 __wadtools_option $program s - pause 'pause even with no terminal' ''
 __wadtools_option $program csl - entry-limit 'largest archive entry unpacked (bytes; K, M, G)' @value
+__wadtools_option $program cl j jobs 'workers at once, 1 to 256' @value
 __wadtools_option $program csl - archive-limit 'most bytes unpacked from one archive (bytes; K, M, G)' @value
 __wadtools_option $program w r recursive 'the folders below too' ''
 

@@ -19,6 +19,46 @@
 
 namespace pictures {
 
+std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options) {
+  std::vector<DrawnPicture> described;
+  const census::SkillGroups groups = census::SkillGroups::chosenBy(options.skillChoice);
+  for (int group = 1; group <= 3; ++group) {
+    if (!groups.has(group)) continue;
+    DrawnPicture picture;
+    IndexEntry& entry = picture.entry;
+    entry.wadName = map.wadName;
+    entry.mapName = map.name.empty() ? "NOMAP" : map.name;
+    entry.group = group;
+    for (census::CatalogueRow row : census::kCatalogueRows) {
+      for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
+        uint32_t& total = census::isDeathmatchStart(slot) ? entry.deathmatchStarts : entry.rows[static_cast<size_t>(row)];
+        total += map.things.count(group, slot);
+      }
+    }
+    entry.health = map.things.health(group);
+    entry.armor = map.things.armor(group, options.myClass);
+    entry.hasLines = map.geometry.hasLines;
+    entry.hasSectors = map.geometry.hasSectors;
+    entry.lines = map.lines;
+    entry.notes = map.geometry.notes;
+    described.push_back(std::move(picture));
+  }
+  return described;
+}
+
+void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
+                 const census::ExaminationOptions& options) {
+  const PictureSubject subject{picture.entry.wadName, picture.entry.mapName, options, picture.entry.group};
+  try {
+    picture.bytes = renderPicture(format, kPictureWidth, kPictureHeight,
+                                  [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
+  } catch (const std::exception& error) {
+    picture.bytes.clear();
+    picture.failure = error.what();
+    if (picture.failure.empty()) picture.failure = "cannot draw";
+  }
+}
+
 PictureBook::PictureBook(std::string directory, PictureFormat format, census::ExaminationOptions options,
                          Warning warn, BusyFolder busy)
     : directory_(std::move(directory)),
@@ -85,45 +125,26 @@ size_t PictureBook::finishWad() {
 }
 
 void PictureBook::addMap(const CollectedMap& map) {
-  const std::string& wadName = map.wadName;
-  const std::string mapName = map.name.empty() ? "NOMAP" : map.name;
-  const census::SkillGroups groups = census::SkillGroups::chosenBy(options_.skillChoice);
-  for (int group = 1; group <= 3; ++group) {
-    if (!groups.has(group)) continue;
-    const PictureSubject subject{wadName, mapName, options_, group};
-    IndexEntry entry;
-    entry.fileName = names_.nameFor(wadName, mapName, group, format_);
-    const std::string path = directory_ + "/" + entry.fileName;
-    std::string bytes;
-    try {
-      bytes = renderPicture(format_, kPictureWidth, kPictureHeight,
-                            [&](Canvas& canvas) { drawMapPicture(canvas, map.geometry, subject); });
-    } catch (const std::exception& error) {
-      // One picture lost, not the batch.
-      if (!warn_) throw;
-      warn_(platform::fileError("write", path, error.what()).what());
-      continue;
-    }
-    if (int error = writing::replaceWholeFile(folder_, entry.fileName, bytes); error != 0) {
-      throw platform::fileError("write", path, error);
-    }
-    entry.wadName = wadName;
-    entry.mapName = mapName;
-    entry.group = group;
-    for (census::CatalogueRow row : census::kCatalogueRows) {
-      for (const census::CatalogueSlot& slot : census::ThingCatalogue::slots(row)) {
-        uint32_t& total = census::isDeathmatchStart(slot) ? entry.deathmatchStarts : entry.rows[static_cast<size_t>(row)];
-        total += map.things.count(group, slot);
-      }
-    }
-    entry.health = map.things.health(group);
-    entry.armor = map.things.armor(group, options_.myClass);
-    entry.hasLines = map.geometry.hasLines;
-    entry.hasSectors = map.geometry.hasSectors;
-    entry.lines = map.lines;
-    entry.notes = map.geometry.notes;
-    entries_.push_back(std::move(entry));
+  for (DrawnPicture& picture : describeMapPictures(map, options_)) {
+    drawPicture(picture, map, format_, options_);
+    writePicture(std::move(picture));
   }
+}
+
+void PictureBook::writePicture(DrawnPicture picture) {
+  IndexEntry& entry = picture.entry;
+  entry.fileName = names_.nameFor(entry.wadName, entry.mapName, entry.group, format_);
+  const std::string path = directory_ + "/" + entry.fileName;
+  if (!picture.failure.empty()) {
+    // One picture lost, not the batch.
+    if (!warn_) throw std::runtime_error(picture.failure);
+    warn_(platform::fileError("write", path, picture.failure.c_str()).what());
+    return;
+  }
+  if (int error = writing::replaceWholeFile(folder_, entry.fileName, picture.bytes); error != 0) {
+    throw platform::fileError("write", path, error);
+  }
+  entries_.push_back(std::move(entry));
 }
 
 void PictureBook::addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections) {

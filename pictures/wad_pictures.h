@@ -23,6 +23,22 @@ struct WadPictures {
   size_t pictures = 0;
 };
 
+// A picture drawn and not yet written: its bytes and its index entry, whose
+// file name is given when it is written.
+struct DrawnPicture {
+  IndexEntry entry;
+  std::string bytes;
+  std::string failure;  // why it could not be drawn; then no bytes
+};
+
+// The pictures of one map, one per chosen skill group, their index entries
+// filled but not their bytes: nothing is drawn.
+std::vector<DrawnPicture> describeMapPictures(const CollectedMap& map, const census::ExaminationOptions& options);
+// Draws the bytes of a picture described by describeMapPictures, or says
+// in `failure` why it cannot be drawn.
+void drawPicture(DrawnPicture& picture, const CollectedMap& map, PictureFormat format,
+                 const census::ExaminationOptions& options);
+
 // The pictures of one or more WADs in one folder: one per map and chosen
 // skill group, named apart, and index.html showing them all.
 class PictureBook {
@@ -56,6 +72,8 @@ class PictureBook {
   // Opens the WAD, walks it alone and writes its pictures; `displayName`
   // names it in the pictures and their file names.
   WadPictures addWad(const std::string& path, const std::string& displayName);
+  // Names and writes a picture drawn apart, as the next of the book's own.
+  void writePicture(DrawnPicture picture);
   // The balance of a WAD's sections, beside the pictures of their maps, and
   // the totals of the hubs of a FILE, beside the pictures of the hubs' maps.
   void addBalance(const std::string& wadName, std::span<const balance::SectionBalance> sections);

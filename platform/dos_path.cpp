@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -35,6 +36,12 @@ std::map<std::string, FolderNames>& folderCache() {
   return cache;
 }
 
+// Workers look names up at once; a folder's names, once read, stay where they are.
+std::mutex& folderCacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
 // An entry of that name is there (a dangling or looping link counts: opening
 // it then tells why it cannot be read).
 bool exists(const std::string& path) {
@@ -49,6 +56,7 @@ std::string join(const std::string& folder, const std::string& part) {
 }
 
 const FolderNames& namesIn(const std::string& folder) {
+  std::lock_guard lock(folderCacheMutex());
   auto& cache = folderCache();
   auto found = cache.find(folder);
   if (found != cache.end()) return found->second;
@@ -146,6 +154,9 @@ std::string folderOf(const std::string& name) {
   return folder;
 }
 
-void forgetFolders() { folderCache().clear(); }
+void forgetFolders() {
+  std::lock_guard lock(folderCacheMutex());
+  folderCache().clear();
+}
 
 }  // namespace platform

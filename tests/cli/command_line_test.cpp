@@ -118,6 +118,36 @@ TEST(CommandLine, ArchivesAndTheirEntryLimit) {
   }
 }
 
+// The line of a refused -j, under the program's own name.
+std::string jobsRefusal(Program program, const std::string& value) {
+  return std::string(cli::commandName(program)) + ": --jobs \"" + value + "\": takes a number of workers from 1 to 256\n";
+}
+
+TEST(CommandLine, WorkersFromOneTo256) {
+  for (Program program : {Program::mapcensus, Program::lumpsift}) {
+    Parsed plain = parse(program, {"a.wad"});
+    ASSERT_TRUE(plain.command) << plain.err;
+    EXPECT_EQ(plain.command->jobs, 0u) << "one per processor";
+    const std::pair<std::vector<std::string>, size_t> given[] = {
+        {{"-j", "1"}, 1}, {{"--jobs", "8"}, 8}, {{"-j", "256"}, 256}, {{"-j", "3", "-j", "5"}, 5}, {{"-j7"}, 7}};
+    for (const auto& [args, jobs] : given) {
+      std::vector<std::string> line = args;
+      line.push_back("a.wad");
+      Parsed parsed = parse(program, line);
+      ASSERT_TRUE(parsed.command) << args[0] << " " << parsed.err;
+      EXPECT_EQ(parsed.command->jobs, jobs) << args.back();
+    }
+    for (const char* value : {"0", "257", "1000", "-1", "x", "4x", ""}) {
+      Parsed refused = parse(program, {"-j", value, "a.wad"});
+      EXPECT_FALSE(refused.command) << value;
+      EXPECT_EQ(refused.status, 2) << value;
+      EXPECT_EQ(refused.err, jobsRefusal(program, value));
+    }
+  }
+  // MAPSCOUT shows one WAD in order, with its pauses.
+  EXPECT_EQ(parse(Program::mapscout, {"-j", "2", "a.wad"}).status, 2);
+}
+
 std::string entryLimitRefusal(const std::string& program, const std::string& value) {
   return program + ": --entry-limit \"" + value + "\": takes a size from 1 to 2G: bytes, or a number with K, M or G\n";
 }
@@ -220,7 +250,7 @@ TEST(CommandLine, HelpAndVersion) {
   }
   Parsed help = parse(Program::mapcensus, {"--help"});
   for (const char* option : {"--listing", "--mode", "--classes", "--own", "--skill", "--report", "--format", "--quiet",
-                             "--entry-limit", "--pictures", "--picture-format"}) {
+                             "--entry-limit", "--pictures", "--picture-format", "--jobs"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_NE(parse(Program::mapscout, {"--help"}).out.find("--pace"), std::string::npos);

@@ -39,6 +39,8 @@ expect "bash, mapcensus --pic" "--pictures --picture-format " "$(bashAnswers map
 expect "bash, mapscout --pa" "--pace --pause " "$(bashAnswers mapscout --pa)"
 expect "bash, mapcensus --web" "sub " "$(bashAnswers mapcensus --web '')"
 expect "bash, lumpsift takes no --mode" "" "$(bashAnswers lumpsift --mo)"
+expect "bash, mapcensus --jo" "--jobs " "$(bashAnswers mapcensus --jo)"
+expect "bash, mapscout takes no --jobs" "" "$(bashAnswers mapscout --jo)"
 expect "bash, mapcensus --req" "--require " "$(bashAnswers mapcensus --req)"
 expect "bash, mapcensus --require hp" "hp_per_health hp_per_mana " "$(bashAnswers mapcensus --require hp)"
 expect "bash, the inputs" "MAPS.WAD maps.Pk3 old.zip sub " "$(bashAnswers mapcensus -q '' | tr ' ' '\n' | sort | tr '\n' ' ')"

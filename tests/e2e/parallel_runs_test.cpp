@@ -1,0 +1,196 @@
+// Runs on several workers against the same runs on one: every file written,
+// standard output, standard error and the exit status byte for byte alike,
+// on the samples, a generated 200-WAD listing and a generated megawad, also
+// when a write fails part way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/zip_fixture.h"
+#include "tools/wad_builder.h"
+#include "tools/wad_builder_map_lumps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::RunResult;
+using testing_support::runProgram;
+using testing_support::TempDir;
+using testing_support::writeFile;
+using wadbuilder::Thing;
+using wadbuilder::WadBuilder;
+
+const std::string kSamples = SAMPLES_DIR;
+constexpr int kSeconds = 300;
+
+// Every file under `folder` by its relative path, with its bytes.
+std::map<std::string, std::string> filesUnder(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readFile(entry.path().string());
+  }
+  return files;
+}
+
+// The inputs every run reads, made once: the samples, a listing of 200
+// generated WADs, a generated megawad, a WAD whose lumps run past its end
+// (warnings), a damaged WAD and an archive of WADs and a MAPINFO text.
+class Inputs {
+ public:
+  Inputs() {
+    for (const char* name : {"HEXSAMPL.WAD", "HEXSMALL.WAD", "HEXKEEP.WAD", "SAMPLES.DIR"}) {
+      fs::copy_file(kSamples + "/" + name, dir_.file(name));
+    }
+    make({"listing", dir_.file("many"), "200"});
+    make({"megawad", dir_.file("MEGA.WAD"), "6"});
+    WadBuilder()
+        .add("MAP01", "")
+        .add("THINGS", wadbuilder::thingsLump({Thing{.type = 10030, .flags = 0x07E7}}))
+        .addEntry({.name = "LINEDEFS", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000})
+        .add("BEHAVIOR", "")
+        .addEntry({.name = "MAPINFO", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000})
+        .writeTo(dir_.file("HURT.WAD"));
+    writeFile(dir_.file("DAMAGED.WAD"), "PWAD\x05\x00\x00\x00");
+    testing_support::writeZip(dir_.file("MAPS.PK3"), {{"maps/keep.wad", readFile(dir_.file("HEXKEEP.WAD"))},
+                                                      {"MAPINFO.txt", "map 1 \"ONE\"\n"},
+                                                      {"maps/empty.wad", ""},
+                                                      {"maps/hurt.wad", readFile(dir_.file("HURT.WAD"))},
+                                                      {"maps/small.wad", readFile(dir_.file("HEXSMALL.WAD"))}});
+  }
+
+  // A fresh copy of the inputs for one run, so the files it writes are its own.
+  void copyTo(const fs::path& folder) const { fs::copy(dir_.path(), folder, fs::copy_options::recursive); }
+
+ private:
+  void make(const std::vector<std::string>& args) {
+    RunResult made = runProgram(MAKE_BENCH_WADS_PATH, dir_.path().string(), "", args, 0, kSeconds);
+    if (made.status != 0) throw std::runtime_error("make_bench_wads failed: " + made.err);
+  }
+
+  TempDir dir_;
+};
+
+const Inputs& inputs() {
+  static const Inputs made;
+  return made;
+}
+
+// What a run left: its streams, its status and every file of its folder.
+struct Outcome {
+  RunResult run;
+  std::map<std::string, std::string> files;
+};
+
+Outcome runWithJobs(const std::string& program, std::vector<std::string> args, const std::string& jobs,
+                    uint64_t fileSizeLimit = 0) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "run";
+  inputs().copyTo(folder);
+  args.insert(args.begin(), {"-j", jobs});
+  if (fileSizeLimit > 0) {
+    // Past the limit a write fails, as on a full disk, instead of ending the program.
+    args.insert(args.begin(), {"-c", "trap '' XFSZ; exec \"$0\" \"$@\"", program});
+  }
+  Outcome outcome;
+  outcome.run = runProgram(fileSizeLimit > 0 ? "/bin/sh" : program, folder.string(), "", args, fileSizeLimit,
+                           kSeconds);
+  outcome.files = filesUnder(folder);
+  return outcome;
+}
+
+void expectAlike(const Outcome& one, const Outcome& many, const std::string& what) {
+  EXPECT_FALSE(many.run.timedOut) << what;
+  EXPECT_EQ(many.run.signal, 0) << what;
+  EXPECT_EQ(many.run.status, one.run.status) << what;
+  EXPECT_EQ(many.run.err, one.run.err) << what;
+  EXPECT_TRUE(many.run.out == one.run.out) << what << ": standard output differs";
+  ASSERT_EQ(many.files.size(), one.files.size()) << what;
+  for (const auto& [name, bytes] : one.files) {
+    auto found = many.files.find(name);
+    ASSERT_NE(found, many.files.end()) << what << ": " << name << " missing";
+    EXPECT_TRUE(found->second == bytes) << what << ": " << name << " differs";
+  }
+}
+
+struct RunCase {
+  const char* what;
+  const char* program;
+  std::vector<std::string> args;
+};
+
+const std::vector<std::string> kEveryInput = {"HEXSAMPL.WAD", "-l", "many/LISTING.DIR", "HURT.WAD", "MISSING.WAD",
+                                              "DAMAGED.WAD",  "MAPS.PK3", "MEGA.WAD", "-l", "SAMPLES.DIR"};
+
+std::vector<std::string> withInputs(std::vector<std::string> args, const std::vector<std::string>& files) {
+  args.insert(args.end(), files.begin(), files.end());
+  return args;
+}
+
+TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
+  const RunCase cases[] = {
+      {"the report, and its text on standard output", MAPCENSUS_PATH, withInputs({"-o", "report.txt"}, kEveryInput)},
+      {"JSON Lines", MAPCENSUS_PATH, withInputs({"-f", "json", "-m", "d", "-c", "fcm"}, kEveryInput)},
+      {"CSV", MAPCENSUS_PATH, withInputs({"-f", "csv", "-s", "3", "-o", "report.txt"}, kEveryInput)},
+      {"PNG pictures", MAPCENSUS_PATH,
+       {"-q", "--pictures", "pics", "--picture-format", "png", "-s", "5", "HEXSAMPL.WAD", "MEGA.WAD", "MAPS.PK3",
+        "HEXSAMPL.WAD"}},
+      {"SVG pictures of the listing", MAPCENSUS_PATH,
+       {"-q", "-s", "1", "--pictures", "pics", "-l", "many/LISTING.DIR", "HURT.WAD", "MAPS.PK3"}},
+      {"a folder's WADs", MAPCENSUS_PATH, {"-f", "csv", "many", "HURT.WAD", "MISSING.WAD"}},
+      {"LUMPSIFT to standard output", LUMPSIFT_PATH, kEveryInput},
+      {"LUMPSIFT to a file", LUMPSIFT_PATH, withInputs({"-o", "copies.txt"}, kEveryInput)},
+  };
+  for (const RunCase& c : cases) {
+    const Outcome one = runWithJobs(c.program, c.args, "1");
+    // Every case meets faults and warnings, whose lines keep their places too.
+    EXPECT_EQ(one.run.status, 1) << c.what;
+    EXPECT_NE(one.run.err, "") << c.what;
+    expectAlike(one, runWithJobs(c.program, c.args, "8"), std::string(c.what) + ", -j 8");
+  }
+}
+
+TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
+  // The whole report first, then runs whose files may grow to part of it.
+  const std::vector<std::string> report = withInputs({"-q", "-o", "report.txt"}, kEveryInput);
+  const Outcome whole = runWithJobs(MAPCENSUS_PATH, report, "1");
+  const std::string full = whole.files.at("report.txt");
+  ASSERT_GT(full.size(), 100000u);
+  const std::vector<std::string> pictures = {"-q", "-s", "7", "--pictures", "pics", "MEGA.WAD", "HEXSAMPL.WAD"};
+  const Outcome drawn = runWithJobs(MAPCENSUS_PATH, pictures, "1");
+  ASSERT_EQ(drawn.run.status, 0) << drawn.run.err;
+  const uint64_t largest = [&drawn] {
+    size_t size = 0;
+    for (const auto& [name, bytes] : drawn.files) {
+      if (name.starts_with("pics/") && name != "pics/index.html") size = std::max(size, bytes.size());
+    }
+    return size;
+  }();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    uint64_t limit;
+  } cases[] = {
+      {"the report", report, full.size() / 2},
+      {"the pictures", pictures, largest - 1},
+  };
+  for (const auto& c : cases) {
+    const Outcome one = runWithJobs(MAPCENSUS_PATH, c.args, "1", c.limit);
+    EXPECT_EQ(one.run.status, 1) << c.what;
+    EXPECT_NE(one.run.err.find("cannot write"), std::string::npos) << c.what << ": " << one.run.err;
+    expectAlike(one, runWithJobs(MAPCENSUS_PATH, c.args, "8", c.limit), std::string(c.what) + ", -j 8");
+  }
+  // The report that stopped holds whole sections: the failed one is taken
+  // back, so it is shorter than the limit, and the whole report begins with it.
+  const std::string cut = runWithJobs(MAPCENSUS_PATH, report, "8", full.size() / 2).files.at("report.txt");
+  ASSERT_GT(cut.size(), 0u);
+  EXPECT_LT(cut.size(), full.size() / 2);
+  EXPECT_EQ(full.compare(0, cut.size(), cut), 0);
+  EXPECT_EQ(cut.substr(cut.size() - 2), "\r\n");
+}
+
+}  // namespace
