@@ -196,6 +196,7 @@ void BalanceRun::finishWad(const census::WadCensus& wad) {
 }
 
 std::vector<BalanceTotal> BalanceRun::finishFile() {
+  fileTotal_.reset();
   if (fileSections_.empty()) return {};
   const std::vector<int> levels = chosenLevels(options_.skillChoice);
   auto emptyTotal = [&](std::optional<int> cluster) {
@@ -230,6 +231,7 @@ std::vector<BalanceTotal> BalanceRun::finishFile() {
   write(all);
   checkTotal(all, "TOTAL");
   fileSections_.clear();
+  fileTotal_ = std::move(all);
   std::vector<BalanceTotal> list;
   for (auto& [cluster, hub] : hubs) list.push_back(std::move(hub));
   return list;

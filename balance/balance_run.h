@@ -44,6 +44,8 @@ class BalanceRun {
   void finishWad(const census::WadCensus& wad);
   // The FILE has ended: its totals are written and checked. Returns its hubs.
   std::vector<BalanceTotal> finishFile();
+  // The whole FILE's total of the last finishFile; none when it had no sections.
+  const std::optional<BalanceTotal>& fileTotal() const { return fileTotal_; }
   // The sections of the WAD last finished.
   const std::vector<SectionBalance>& wadSections() const { return sections_; }
 
@@ -67,6 +69,7 @@ class BalanceRun {
   std::string path_, displayName_;
   mapinfo::MapTitles archiveTitles_;
   std::vector<std::pair<std::string, SectionBalance>> fileSections_;  // WAD name and section
+  std::optional<BalanceTotal> fileTotal_;
 
   // The WAD being walked.
   mapinfo::MapTitles titles_;

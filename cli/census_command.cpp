@@ -137,17 +137,29 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     handlers = wad::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
   }
   bool inArchive = false;
-  // The hubs' totals go beside their maps' pictures.
+  std::string fileName;
+  // The hubs' totals go beside their maps' pictures; the site's pages of the
+  // FILE are written once they are there.
   auto finishFile = [&] {
     std::vector<balance::BalanceTotal> hubs = balanceRun->finishFile();
     if (book && command.balance) book->addHubs(hubs);
+    if (site) {
+      if (command.balance) {
+        site->finishFile(fileName, hubs, balanceRun->fileTotal());
+      } else {
+        site->finishFile(fileName, {}, std::nullopt);
+      }
+    }
   };
 
   Examination examination;
   examination.wad = [&](const wad::WadChoice& choice) {
     recorder.startWad(choice.path, choice.displayName, command.options);
     if (choice.archiveMapInfo) recorder.mapinfo();
-    if (balanceRun && !inArchive) balanceRun->startFile(choice.path, choice.displayName);
+    if (balanceRun && !inArchive) {
+      fileName = choice.displayName;
+      balanceRun->startFile(choice.path, choice.displayName);
+    }
     if (balanceRun) balanceRun->startWad();
     console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
     const size_t drawn = book ? book->finishWad() : 0;
@@ -162,16 +174,17 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       if (command.format == OutputFormat::csv) out << rendering::censusCsvRows(recorder.wad());
       if (!out) throw platform::FatalError("cannot write standard output");
     }
-    if (balanceRun && !inArchive) finishFile();
     // After the balance, whose figures the book's entries now hold.
     if (walked && site) site->addWad(recorder.wad(), drawn, balanceRun->wadSections());
+    if (balanceRun && !inArchive) finishFile();
     return outcome;
   };
   // An archive's WADs are one FILE: their hubs and total come after the last.
   if (balanceRun) {
     examination.archiveStart = [&](archive::ZipArchive& archive, const std::string& path) {
       inArchive = true;
-      balanceRun->startFile(path, archive::archiveDisplayName(path));
+      fileName = archive::archiveDisplayName(path);
+      balanceRun->startFile(path, fileName);
       balanceRun->readArchiveTexts(archive);
     };
     examination.archiveEnd = [&] {

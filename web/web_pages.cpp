@@ -198,6 +198,7 @@ void balanceTables(std::string& html, const std::vector<balance::LevelFigures>& 
     figure("HP per health", ratio(f.hpPerHealth()));
     figure("Mana (blue, green)", std::to_string(f.blueMana) + ", " + std::to_string(f.greenMana));
     figure("HP per mana", ratio(f.hpPerMana()));
+    figure("Mana artifacts", std::to_string(f.manaArtifacts));
     figure("Armor", std::to_string(f.armor));
     html += "</table>\n</div>\n";
   }
@@ -214,6 +215,30 @@ void lineTable(std::string& html, const Json& census) {
   row(html, "REJECT bytes", census["reject_size"], "/reject_size");
   extraRows(html, census, kMapFields, "");
   html += "</table>\n</div>\n";
+}
+
+// A FILE's hubs and total, each level a small table as on the WADs' pages.
+void fileTotals(std::string& html, const FileTotals& file) {
+  html += "<section class=\"totals\">\n<h3>Totals of " + htmlEscaped(file.name) + "</h3>\n";
+  auto markers = [](const balance::BalanceTotal& total) {
+    std::string list;
+    for (const balance::MapReference& map : total.maps) list += (list.empty() ? "" : " ") + map.marker;
+    return list;
+  };
+  for (const balance::BalanceTotal& hub : file.hubs) {
+    html += "<p>Hub " + std::to_string(hub.cluster.value_or(0)) + ": " + htmlEscaped(markers(hub)) + "</p>\n";
+    html += "<div class=\"tables\">\n";
+    balanceTables(html, hub.levels, "Hub " + std::to_string(hub.cluster.value_or(0)));
+    html += "</div>\n";
+  }
+  if (file.total) {
+    const size_t maps = file.total->maps.size();
+    html += "<p>Total: " + std::to_string(maps) + (maps == 1 ? " map" : " maps") + "</p>\n";
+    html += "<div class=\"tables\">\n";
+    balanceTables(html, file.total->levels, "Total");
+    html += "</div>\n";
+  }
+  html += "</section>\n";
 }
 
 std::string stringField(const Json& object, const char* name) {
@@ -316,7 +341,8 @@ std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage
   return html;
 }
 
-std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads) {
+std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads,
+                          std::span<const FileTotals> files) {
   std::string html = pageStart("Map census");
   size_t maps = 0;
   for (const WadPage& wad : wads) maps += wad.maps.size();
@@ -326,7 +352,13 @@ std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<c
   html += "<p><label for=\"search\">Search maps</label><br>\n"
           "<input type=\"search\" id=\"search\" placeholder=\"WAD name, marker or title\" autocomplete=\"off\"></p>\n"
           "<p id=\"count\" class=\"muted\" aria-live=\"polite\"></p>\n<main>\n";
-  for (const WadPage& wad : wads) {
+  size_t nextFile = 0;
+  auto totalsUpTo = [&](size_t end) {
+    for (; nextFile < files.size() && files[nextFile].end <= end; ++nextFile) fileTotals(html, files[nextFile]);
+  };
+  for (size_t w = 0; w < wads.size(); ++w) {
+    totalsUpTo(w);
+    const WadPage& wad = wads[w];
     const std::string href = htmlEscaped(pictures::urlEncoded(wad.fileName));
     html += "<section class=\"wad\">\n<h2><a href=\"" + href + "\">" + htmlEscaped(wad.wadName) + "</a></h2>\n";
     html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "</p>\n<ul>\n";
@@ -345,6 +377,7 @@ std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<c
     if (wad.maps.empty()) html += "<li>No maps</li>\n";
     html += "</ul>\n</section>\n";
   }
+  totalsUpTo(wads.size());
   if (wads.empty()) html += "<p>No WADs.</p>\n";
   html += "</main>\n";
   html += kSearchScript;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "balance/section_balance.h"
 #include "census/examination_options.h"
 #include "pictures/picture_index.h"
 
@@ -31,6 +32,15 @@ struct WadPage {
   std::vector<MapPage> maps;
 };
 
+// A FILE's hubs and total, shown in the index after its WADs
+// (wads_[..end)).
+struct FileTotals {
+  std::string name;
+  size_t end = 0;
+  std::vector<balance::BalanceTotal> hubs;
+  std::optional<balance::BalanceTotal> total;
+};
+
 // The WAD's page: every map in order, grouped by cluster where MAPINFO
 // names clusters, each with a switch between its skill groups showing that
 // group's picture and census table, the line census and, with the balance,
@@ -38,8 +48,10 @@ struct WadPage {
 // a file is escaped; the page's own data is embedded as JSON.
 std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage& wad);
 
-// index.html: every WAD with its maps, linked to their pages, and a search
-// field that filters the maps by WAD name, marker or title.
-std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads);
+// index.html: every WAD with its maps, linked to their pages, each FILE's
+// hubs and total after its WADs, and a search field that filters the maps
+// by WAD name, marker or title.
+std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads,
+                          std::span<const FileTotals> files);
 
 }  // namespace web

@@ -68,13 +68,32 @@ void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
     }
     page.maps.push_back(std::move(map));
   }
-  book_.writePage(page.fileName, wadPageHtml(options_, page));
   wads_.push_back(std::move(page));
+}
+
+void WebSite::finishFile(const std::string& name, std::span<const balance::BalanceTotal> hubs,
+                         const std::optional<balance::BalanceTotal>& total) {
+  // A hub's maps may lie in several WADs of an archive, so its figures are
+  // known only now; the book has put them beside each map's pictures.
+  const std::span<const pictures::IndexEntry> entries = book_.entries();
+  for (; written_ < wads_.size(); ++written_) {
+    WadPage& page = wads_[written_];
+    for (MapPage& map : page.maps) {
+      for (pictures::IndexEntry& picture : map.pictures) {
+        auto found = std::find_if(entries.begin(), entries.end(), [&](const pictures::IndexEntry& entry) {
+          return entry.fileName == picture.fileName;
+        });
+        if (found != entries.end()) picture.hub = found->hub;
+      }
+    }
+    book_.writePage(page.fileName, wadPageHtml(options_, page));
+  }
+  if (!hubs.empty() || total) files_.push_back({name, wads_.size(), {hubs.begin(), hubs.end()}, total});
 }
 
 void WebSite::writeIndex() const {
   book_.writePage("census.jsonl", jsonLines_);
-  book_.writePage("index.html", siteIndexHtml(options_, wads_));
+  book_.writePage("index.html", siteIndexHtml(options_, wads_, files_));
 }
 
 }  // namespace web

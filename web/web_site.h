@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ class WebSite {
   // of them, the last in its entries), its census and what the balance
   // found of its sections (their titles; none without MAPINFO) make its page.
   void addWad(const census::WadCensus& wad, size_t pictures, std::span<const balance::SectionBalance> sections);
+  // The FILE of the WADs added since the last one has ended: their pages are
+  // written now, with the hubs the book's entries hold by then, and the
+  // index shows the FILE's hubs and total (none without --balance).
+  void finishFile(const std::string& name, std::span<const balance::BalanceTotal> hubs,
+                  const std::optional<balance::BalanceTotal>& total);
   // index.html and census.jsonl of every WAD so far, each replacing an
   // older one whole.
   void writeIndex() const;
@@ -31,6 +37,8 @@ class WebSite {
   pictures::PictureBook& book_;
   census::ExaminationOptions options_;
   std::vector<WadPage> wads_;
+  std::vector<FileTotals> files_;
+  size_t written_ = 0;  // wads_ before this have their pages
   std::string jsonLines_;
   size_t lines_ = 0;
 };

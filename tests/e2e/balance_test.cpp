@@ -5,6 +5,7 @@
 // without --balance.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -311,3 +312,44 @@ TEST(Balance, TheIndexShowsEachPicturesLevelsAndItsHub) {
 }
 
 }  // namespace
+
+// The site's index shows each FILE's hubs and total after its WADs, and a
+// WAD of an archive has its hub's figures on its page although the hub's
+// last map lies in a later WAD.
+TEST(Balance, TheSiteShowsTheHubsAndTotalOfEachFile) {
+  HubArchive archive;
+  RunResult result = archive.run({"-q", "--balance", "--web", "site", "HUB.PK3"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string index = readFile(archive.dir().file("site/index.html"));
+  const size_t totals = index.find("<h3>Totals of HUB.PK3</h3>");
+  ASSERT_NE(totals, std::string::npos) << index;
+  EXPECT_LT(index.rfind("<section class=\"wad\">"), totals);
+  const std::string hub2 = "<p>Hub 2: MAP01 MAP02</p>\n<div class=\"tables\">\n<div>\n<table>\n"
+                           "<caption>Hub 2, level 3</caption>\n<tr><th scope=\"row\">Monsters</th><td>2</td></tr>\n"
+                           "<tr><th scope=\"row\">Monster HP</th><td>375</td></tr>\n";
+  EXPECT_NE(index.find(hub2, totals), std::string::npos) << index;
+  EXPECT_NE(index.find("<p>Hub 3: MAP03</p>", totals), std::string::npos);
+  const size_t total = index.find("<p>Total: 3 maps</p>", totals);
+  ASSERT_NE(total, std::string::npos);
+  EXPECT_NE(index.find("<tr><th scope=\"row\">HP per mana</th><td>15.17</td></tr>", total), std::string::npos);
+
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(archive.dir().file("site"))) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".html") || name == "index.html") continue;
+    const std::string page = readFile(entry.path().string());
+    if (page.find("maps/a.wad</h1>") == std::string::npos) continue;
+    EXPECT_NE(page.find("<caption>Hub 2 (2 maps), level 3</caption>\n<tr><th scope=\"row\">Monsters</th><td>2</td>"),
+              std::string::npos)
+        << page;
+    return;
+  }
+  ADD_FAILURE() << "no page of HUB.PK3:maps/a.wad";
+}
+
+// Without --balance the index has no totals.
+TEST(Balance, TheSiteHasNoTotalsWithoutBalance) {
+  HubArchive archive;
+  RunResult result = archive.run({"-q", "--web", "site", "HUB.PK3"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(readFile(archive.dir().file("site/index.html")).find("Totals of"), std::string::npos);
+}
