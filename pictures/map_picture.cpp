@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct MapFrame {
   double scale = 1;
   double left = 0;
   double top = 0;
+  double mapTop = kMapTop;  // the map's part begins below the title
 
   Point place(double x, double y) const { return {left + (x - minX) * scale, top + (maxY - y) * scale}; }
 };
@@ -67,7 +69,7 @@ const census::CatalogueSlot* countedSlot(const MapThing& thing, const census::Th
 
 // Framed on the lines and on the things counted in any chosen group, so the
 // pictures of one map's skill groups lie over one another.
-MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection) {
+MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection, double mapTop) {
   Bounds bounds;
   MapVertex a, b;
   for (const MapLine& line : map.lines) {
@@ -95,13 +97,14 @@ MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection
     height = kSmallestSpan;
   }
   const double roomWidth = kMapRight - kMapLeft - 2 * kMargin;
-  const double roomHeight = kMapBottom - kMapTop - 2 * kMargin;
+  const double roomHeight = kMapBottom - mapTop - 2 * kMargin;
   MapFrame frame;
   frame.scale = std::min(roomWidth / width, roomHeight / height);
   frame.minX = bounds.minX;
   frame.maxY = bounds.maxY;
   frame.left = kMapLeft + kMargin + (roomWidth - width * frame.scale) / 2;
-  frame.top = kMapTop + kMargin + (roomHeight - height * frame.scale) / 2;
+  frame.top = mapTop + kMargin + (roomHeight - height * frame.scale) / 2;
+  frame.mapTop = mapTop;
   return frame;
 }
 
@@ -246,11 +249,11 @@ void drawGrid(Canvas& canvas, const MapFrame& frame, double step) {
   const LineStyle style = Palette::lineStyle(LineRole::grid, 0, false);
   const double unitsLeft = frame.minX + (kMapLeft - frame.left) / frame.scale;
   const double unitsRight = frame.minX + (kMapRight - frame.left) / frame.scale;
-  const double unitsTop = frame.maxY - (kMapTop - frame.top) / frame.scale;
+  const double unitsTop = frame.maxY - (frame.mapTop - frame.top) / frame.scale;
   const double unitsBottom = frame.maxY - (kMapBottom - frame.top) / frame.scale;
   for (double x = std::ceil(unitsLeft / step) * step; x <= unitsRight; x += step) {
     const double px = frame.place(x, 0).x;
-    canvas.line({px, kMapTop}, {px, kMapBottom}, style);
+    canvas.line({px, frame.mapTop}, {px, kMapBottom}, style);
   }
   for (double y = std::ceil(unitsBottom / step) * step; y <= unitsTop; y += step) {
     const double py = frame.place(0, y).y;
@@ -438,10 +441,51 @@ void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn
   canvas.legend(entries);
 }
 
-void drawTitle(Canvas& canvas, const PictureSubject& subject) {
-  canvas.text({16, 30}, printableText(subject.wadName + "  " + subject.mapName), TextRole::title, Palette::ink);
-  canvas.text({16, 56}, optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group),
-              TextRole::subtitle, Palette::ink);
+struct TitleLine {
+  double y;
+  std::string text;
+  TextRole role;
+};
+
+// The title and subtitle, wrapped rather than cut at the picture's edge: a
+// line takes the picture's width above the legend and the map's width beside
+// it, breaking after a blank, slash, colon, dot, dash or underscore where it
+// can. The lines put together are the whole text.
+std::vector<TitleLine> titleLines(const PictureSubject& subject) {
+  constexpr double kBesideLegend = 84;  // base lines below this would run into the legend
+  constexpr size_t kMostLines = 8;
+  std::vector<TitleLine> lines;
+  double y = 30;
+  auto wrap = [&](const std::string& text, TextRole role, double step) {
+    size_t begin = 0;
+    while (begin < text.size()) {
+      const double room = (y < kBesideLegend ? kPictureWidth : kMapRight) - 2 * kMapLeft;
+      size_t end = begin + 1;
+      size_t lastBreak = std::string::npos;
+      while (end < text.size() && textWidth(std::string_view(text).substr(begin, end + 1 - begin), role) <= room) {
+        ++end;
+        if (std::string_view(" /:.-_").find(text[end - 1]) != std::string_view::npos) lastBreak = end;
+      }
+      if (end < text.size() && lastBreak != std::string::npos) end = lastBreak;
+      if (lines.size() + 1 == kMostLines) end = text.size();  // too long to wrap further: the rest runs on
+      lines.push_back({y, text.substr(begin, end - begin), role});
+      begin = end;
+      y += step;
+    }
+  };
+  wrap(printableText(subject.wadName + "  " + subject.mapName), TextRole::title, 24);
+  y += 2;
+  wrap(optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group), TextRole::subtitle, 18);
+  return lines;
+}
+
+// Where the map's part begins below the title's lines.
+double mapTopBelow(std::span<const TitleLine> lines) {
+  return lines.empty() ? kMapTop : std::max(kMapTop, lines.back().y + 22);
+}
+
+void drawTitle(Canvas& canvas, std::span<const TitleLine> lines) {
+  for (const TitleLine& line : lines) canvas.text({16, line.y}, line.text, line.role, Palette::ink);
 }
 
 void drawNotes(Canvas& canvas, const MapGeometry& map) {
@@ -491,7 +535,8 @@ void Canvas::legend(std::span<const LegendEntry> entries) { layOutLegend(*this, 
 
 DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject) {
   const census::ThingSelection selection = census::ThingFilter::selectionFor(subject.options);
-  const MapFrame frame = frameOf(map, selection);
+  const std::vector<TitleLine> title = titleLines(subject);
+  const MapFrame frame = frameOf(map, selection, mapTopBelow(title));
   DrawnCounts drawn;
   const double step = gridStep(frame);
   drawGrid(canvas, frame, step);
@@ -502,7 +547,7 @@ DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const Picture
   drawThings(canvas, map, frame, selection, subject.group, drawn, occupancy, labels, keys);
   // Door letters first: they tell which key opens, a heading only repeats the symbol.
   placeLabels(canvas, occupancy, labels, drawn);
-  drawTitle(canvas, subject);
+  drawTitle(canvas, title);
   drawLegend(canvas, map, drawn, keys, step);
   drawScale(canvas, frame);
   if (!map.notes.empty()) drawNotes(canvas, map);

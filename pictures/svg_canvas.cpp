@@ -116,7 +116,8 @@ class SvgCanvas : public Canvas {
 
   void text(Point at, std::string_view text, TextRole role, Colour ink) override {
     closePath();
-    if (role == TextRole::title && title_.empty()) title_ = xmlText(text);
+    // A long title comes in several lines.
+    if (role == TextRole::title) title_ += xmlText(text);
     body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" font-size=\"" + number(fontSize(role)) +
              "\"" + (isBold(role) ? " font-weight=\"bold\"" : "") + " fill=\"" + colour(ink) + "\">" +
              xmlText(text) + "</text>\n";

@@ -9,6 +9,7 @@
 #include "census/thing_catalogue.h"
 #include "tests/pictures/picture_fixture.h"
 #include "pictures/palette.h"
+#include "pictures/picture_texts.h"
 #include "pictures/recording_canvas.h"
 
 namespace pictures {
@@ -215,6 +216,41 @@ TEST(MapPicture, TitleNamesWadMapModeClassesAndSkill) {
             "ROOMS.WAD  E2M3\n"
             "Cooperative - Fighter, Cleric (own class Cleric)  -  "
             "Skill 3: BERSERKER and TITAN, CARDINAL PUF and POPE\n");
+}
+
+}  // namespace
+}  // namespace pictures
+
+namespace pictures {
+namespace {
+
+// A WAD name far wider than the picture wraps onto lines that each fit
+// (the full width above the legend, the map's beside it), put together
+// they are the whole title, and the map begins below them.
+TEST(MapPicture, ALongTitleWrapsAndTheMapMovesBelowIt) {
+  std::vector<CollectedMap> maps = collectFrom(threeRoomWad(), optionsOf(0, 0, 0, 7));
+  ASSERT_EQ(maps.size(), 1u);
+  std::string wadName = "ARCHIVE.PK3:";
+  for (int i = 0; i < 8; ++i) wadName += "MTROP_DOOMSTRUCT_SRC_TEST_RESOURCE_" + std::to_string(i) + "/";
+  wadName += "LAST.WAD";
+  RecordingCanvas canvas;
+  drawMapPicture(canvas, maps[0].geometry, PictureSubject{wadName, maps[0].name, optionsOf(0, 0, 0, 7), 1});
+  std::string title;
+  double lowest = 0;
+  size_t lines = 0;
+  for (const RecordingCanvas::Text& text : canvas.texts) {
+    if (text.role != TextRole::title && text.role != TextRole::subtitle) continue;
+    if (text.role == TextRole::title) title += text.text;
+    ++lines;
+    const double room = text.at.y < 84 ? kPictureWidth : 876;
+    EXPECT_LE(text.at.x + textWidth(text.text, text.role), room - 16) << text.text;
+    lowest = std::max(lowest, text.at.y);
+  }
+  EXPECT_EQ(title, wadName + "  " + maps[0].name);
+  EXPECT_GT(lines, 4u);
+  for (const RecordingCanvas::Line& line : canvas.mapLines()) {
+    EXPECT_GT(std::min(line.from.y, line.to.y), lowest + 10);
+  }
 }
 
 }  // namespace
