@@ -73,8 +73,14 @@ void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
 
 void WebSite::finishFile(const std::string& name, std::span<const balance::BalanceTotal> hubs,
                          const std::optional<balance::BalanceTotal>& total) {
+  writePages();
+  if (!hubs.empty() || total) files_.push_back({name, wads_.size(), {hubs.begin(), hubs.end()}, total});
+}
+
+void WebSite::writePages() {
   // A hub's maps may lie in several WADs of an archive, so its figures are
-  // known only now; the book has put them beside each map's pictures.
+  // known only at the FILE's end; the book has put them beside each map's
+  // pictures by then.
   const std::span<const pictures::IndexEntry> entries = book_.entries();
   for (; written_ < wads_.size(); ++written_) {
     WadPage& page = wads_[written_];
@@ -88,10 +94,11 @@ void WebSite::finishFile(const std::string& name, std::span<const balance::Balan
     }
     book_.writePage(page.fileName, wadPageHtml(options_, page));
   }
-  if (!hubs.empty() || total) files_.push_back({name, wads_.size(), {hubs.begin(), hubs.end()}, total});
 }
 
-void WebSite::writeIndex() const {
+void WebSite::writeIndex() {
+  // A run ended inside an archive still has every page the index links.
+  writePages();
   book_.writePage("census.jsonl", jsonLines_);
   book_.writePage("index.html", siteIndexHtml(options_, wads_, files_));
 }

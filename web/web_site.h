@@ -14,8 +14,9 @@
 namespace web {
 
 // The census of a run as a site in the pictures' folder: a page per WAD,
-// written as soon as its walk ends, then index.html and census.jsonl. The
-// book draws and writes the pictures and writes every file of the folder.
+// written when its FILE (a WAD, or an archive's WADs) ends, then index.html
+// and census.jsonl. The book draws and writes the pictures and writes every
+// file of the folder.
 class WebSite {
  public:
   WebSite(pictures::PictureBook& book, census::ExaminationOptions options);
@@ -30,10 +31,12 @@ class WebSite {
   void finishFile(const std::string& name, std::span<const balance::BalanceTotal> hubs,
                   const std::optional<balance::BalanceTotal>& total);
   // index.html and census.jsonl of every WAD so far, each replacing an
-  // older one whole.
-  void writeIndex() const;
+  // older one whole, and the pages of WADs whose FILE has not ended.
+  void writeIndex();
 
  private:
+  void writePages();
+
   pictures::PictureBook& book_;
   census::ExaminationOptions options_;
   std::vector<WadPage> wads_;
