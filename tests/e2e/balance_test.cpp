@@ -14,17 +14,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/map_records.h"
-#include "tests/support/program_run.h"
-#include "tests/support/zip_fixture.h"
+#include "tests/support/e2e_names.h"
 #include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 
 namespace {
 
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
 using testing_support::thing;
 using wadbuilder::Thing;
 using wadbuilder::WadBuilder;

@@ -19,9 +19,8 @@
 #include <set>
 #include <thread>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tests/support/pty_session.h"
-#include "tests/support/zip_fixture.h"
 #include "tools/wad_builder.h"
 
 extern char** environ;
@@ -29,11 +28,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using testing_support::writeFile;
 
 // The start of each program's lines on standard error.
 const std::string kCensus = "mapcensus: ";

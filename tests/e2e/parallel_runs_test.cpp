@@ -9,19 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
-#include "tests/support/zip_fixture.h"
+#include "tests/support/e2e_names.h"
 #include "tools/wad_builder.h"
 #include "tools/wad_builder_map_lumps.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
-using testing_support::writeFile;
 using wadbuilder::Thing;
 using wadbuilder::WadBuilder;
 

@@ -6,15 +6,11 @@
 #include <random>
 #include <string>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 #include "tools/wad_builder.h"
 #include "tools/wad_builder_map_lumps.h"
 
 namespace {
-
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
 
 // A million monsters and 20,000 random lines across the whole map.
 void writeHugeMap(const std::string& path) {

@@ -7,14 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
+#include "tests/support/e2e_names.h"
 
 namespace {
-
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runProgram;
-using testing_support::TempDir;
 
 const std::string kSamples = SAMPLES_DIR;
 
