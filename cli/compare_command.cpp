@@ -132,7 +132,8 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
         break;
     }
   }
-  return outputStatus(out, err, changes.empty() ? 0 : 1);
+  // A rule NEW does not meet outweighs a difference.
+  return outputStatus(out, err, !newRead.allMet ? 3 : changes.empty() ? 0 : 1);
 }
 
 int runTextconvCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool) {

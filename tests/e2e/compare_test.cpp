@@ -180,6 +180,14 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
        kName + ": --report: not with --compare, which names its own files (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "--textconv", "SAME.WAD"}, 2, "",
        kName + ": --compare and --textconv: one or the other (try --help)\n"},
+      // --require: its rules checked on NEW alone; 3 over 1, 2 over 3.
+      {{"--compare", "OLD.WAD", "SAME.WAD", "-q", "--require", "ETT < 9"}, 0, "", ""},
+      {{"--compare", "OLD.WAD", "newer.wad", "-q", "-s", "3", "--require", "monsters < 3"}, 3, "",
+       kName + ": NEWER.WAD: MAP01 LEVEL 4: monsters < 3 (3)\n" + kName + ": NEWER.WAD: MAP01 LEVEL 5: monsters < 3 (3)\n"},
+      {{"--compare", "newer.wad", "OLD.WAD", "-q", "-s", "3", "--require", "monsters < 3"}, 1, "", ""},
+      {{"--compare", "MISSING.WAD", "newer.wad", "-s", "3", "--require", "monsters < 3"}, 2, "",
+       kName + ": MISSING.WAD: MISSPELLED OR MISSING FILE\n" + kName + ": NEWER.WAD: MAP01 LEVEL 4: monsters < 3 (3)\n" +
+           kName + ": NEWER.WAD: MAP01 LEVEL 5: monsters < 3 (3)\n"},
       {{"--textconv", "OLD.WAD", "--balance"}, 2, "",
        kName + ": --balance: not with --textconv, which writes the census's counts alone (try --help)\n"},
       {{"--textconv", "OLD.WAD", "-m", "dm"}, 2, "",
