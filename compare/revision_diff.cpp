@@ -95,6 +95,7 @@ void compareSections(const SectionFacts& before, const SectionFacts& after, std:
     change.label = row.label;
     change.before = std::move(old);
     change.after = std::move(now);
+    change.named = row.named;
     changes.push_back(std::move(change));
   }
   LayoutDifference layout = layoutDifference(before, after);

@@ -70,7 +70,8 @@ std::vector<SectionRow> makeSectionRows() {
       {"cluster", "CLUSTER", [](const SectionFacts& f) -> Value {
          if (!f.title || !f.title->cluster) return {};
          return static_cast<int64_t>(*f.title->cluster);
-       }},
+       },
+       true},
   };
 }
 

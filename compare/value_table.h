@@ -28,6 +28,8 @@ struct SectionRow {
   std::string field;
   std::string label;
   std::function<Value(const SectionFacts&)> value;
+  // A number that is a name, not an amount (a cluster): shown without a difference.
+  bool named = false;
 };
 
 // A balance figure of a skill level.

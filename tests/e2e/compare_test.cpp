@@ -217,7 +217,7 @@ TEST_F(CompareTest, TitlesUnknownTypesAndBalanceFiguresAreCompared) {
   writeFile(dir.file("b.wad"), hall(true));
   const std::string plain =
       "MAP01 SKILL 3: ETT 1 -> 2 (+1), UNKNOWN TYPES 0 -> 1 (+1)\n"
-      "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2 (+1)\n"
+      "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2\n"
       "MAP01: 2 THINGS ADDED, 0 REMOVED, 0 LINES CHANGED\n"
       "1 MAPS CHANGED, 0 ADDED, 0 REMOVED\n";
   RunResult text = run({"--compare", "a.wad", "b.wad", "-s", "3"});
@@ -228,7 +228,7 @@ TEST_F(CompareTest, TitlesUnknownTypesAndBalanceFiguresAreCompared) {
   EXPECT_EQ(balanced.out, "MAP01 SKILL 3: ETT 1 -> 2 (+1), UNKNOWN TYPES 0 -> 1 (+1)\n"
                           "MAP01 LEVEL 4: MONSTERS 1 -> 2 (+1), MONSTER_HP 175 -> 350 (+175)\n"
                           "MAP01 LEVEL 5: MONSTERS 1 -> 2 (+1), MONSTER_HP 175 -> 350 (+175)\n"
-                          "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2 (+1)\n"
+                          "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2\n"
                           "MAP01: 2 THINGS ADDED, 0 REMOVED, 0 LINES CHANGED\n"
                           "1 MAPS CHANGED, 0 ADDED, 0 REMOVED\n");
   EXPECT_EQ(balanced.err, "");
