@@ -289,10 +289,10 @@ bool judgeRevisions(const Typed& typed, const CLI::App& app, CommandLine& comman
   for (const char* other : {"--listing", "--report", "--pictures", "--web"}) {
     if (app.count(other) > 0) notWith(other, ownFiles);
   }
-  for (const char* other : {"--balance", "--require"}) {
-    if (app.count(other) > 0) notWith(other, "which compares the census's counts and layout");
-  }
   if (textconv) {
+    for (const char* other : {"--balance", "--require"}) {
+      if (app.count(other) > 0) notWith(other, "which writes the census's counts alone");
+    }
     for (const char* fixed : {"--mode", "--classes", "--own", "--skill", "--format", "--quiet"}) {
       if (app.count(fixed) > 0) notWith(fixed, "which writes every mode, class and skill one way");
     }

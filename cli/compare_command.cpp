@@ -1,8 +1,11 @@
 #include "cli/compare_command.h"
 
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "balance/balance_run.h"
+#include "archive/zip_archive.h"
 #include "census/census_handlers.h"
 #include "cli/input_batch.h"
 #include "cli/null_console.h"
@@ -18,11 +21,21 @@ namespace cli {
 
 namespace {
 
+// What a revision's examination reads beside the census: MAPINFO's titles
+// (and the balance figures, when compared), and the rules checked on it.
+struct RevisionBalance {
+  bool titles = false;
+  bool levels = false;
+  std::vector<balance::Requirement> rules;
+  bool allMet = true;
+};
+
 // The WADs of one FILE examined into `collector`'s revision by the census's
 // own handlers, which show nothing here. False when the file or one of its
 // WADs could not be examined; `fault` then holds the reason of a WAD's walk.
 bool examineRevision(const std::string& name, uint64_t entryLimit, const census::ExaminationOptions& options,
-                     compare::RevisionCollector& collector, std::ostream& err, bool progress, std::string& fault) {
+                     compare::RevisionCollector& collector, std::ostream& err, bool progress, std::string& fault,
+                     RevisionBalance* read = nullptr) {
   InputBatch batch(commandName(Program::mapcensus), err, progress, {}, entryLimit);
   NullConsole console([&batch](std::string_view line) { batch.warn(line); });
   console::Dialogue dialogue(console);
@@ -32,8 +45,17 @@ bool examineRevision(const std::string& name, uint64_t entryLimit, const census:
   census::LineCensus lines;
   wad::WadReader reader;
   wad::WadContext context;
-  const wad::LumpHandlers handlers =
+  wad::LumpHandlers handlers =
       collector.handlers(census::censusHandlers(dialogue, writer, {}, options, things, lines, &collector.recorder()));
+  // The balance reads MAPINFO and the figures after the census, from its recorder.
+  std::unique_ptr<balance::BalanceRun> balanceRun;
+  if (read) {
+    balanceRun = std::make_unique<balance::BalanceRun>(
+        options, read->rules, balance::BalanceOutput::none, err,
+        [&batch](const std::string& where, const std::string& line) { batch.note(where, line); });
+    handlers = wad::chainHandlers(std::move(handlers), balanceRun->handlers(collector.recorder()));
+  }
+  bool withinArchive = false;
   // An archive's WADs are named by their path inside it, a WAD by its name as given.
   const std::string inArchive = name + ":";
   Examination examination;
@@ -42,17 +64,37 @@ bool examineRevision(const std::string& name, uint64_t entryLimit, const census:
     if (entry) collector.revision().singleWad = false;
     collector.startWad(entry ? choice.path.substr(inArchive.size()) : choice.path, choice.path, choice.displayName,
                        choice.archiveMapInfo);
+    if (balanceRun && !withinArchive) balanceRun->startFile(choice.path, choice.displayName);
+    if (balanceRun) balanceRun->startWad();
     console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
     if (outcome.result == console::ExamResult::walked) {
       collector.finishWad();
+      if (balanceRun) {
+        balanceRun->finishWad(collector.recorder().wad());
+        collector.addBalance(balanceRun->wadSections(), read->levels);
+      }
     } else {
       collector.dropWad();
       if (fault.empty()) fault = console::faultText(outcome);
     }
+    if (balanceRun && !withinArchive) balanceRun->finishFile();
     return outcome;
   };
+  if (balanceRun) {
+    // An archive's MAPINFO texts at its root stand for its WADs'.
+    examination.archiveStart = [&](archive::ZipArchive& archive, const std::string& path) {
+      withinArchive = true;
+      balanceRun->startFile(path, archive::archiveDisplayName(path));
+      balanceRun->readArchiveTexts(archive);
+    };
+    examination.archiveEnd = [&] {
+      withinArchive = false;
+      balanceRun->finishFile();
+    };
+  }
   bool whole = batch.run({InputName{false, name}}, examination);
   writer.release();
+  if (read && balanceRun) read->allMet = balanceRun->allMet();
   return whole;
 }
 
@@ -68,8 +110,11 @@ int outputStatus(std::ostream& out, std::ostream& err, int status) {
 int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
   compare::RevisionCollector before(command.options), after(command.options);
   std::string fault;
-  bool whole = examineRevision(command.compare.at(0), command.entryLimit, command.options, before, err, progress, fault);
-  whole = examineRevision(command.compare.at(1), command.entryLimit, command.options, after, err, progress, fault) &&
+  RevisionBalance oldRead{true, command.balance, {}}, newRead{true, command.balance, command.requirements};
+  bool whole = examineRevision(command.compare.at(0), command.entryLimit, command.options, before, err, progress, fault,
+                               &oldRead);
+  whole = examineRevision(command.compare.at(1), command.entryLimit, command.options, after, err, progress, fault,
+                          &newRead) &&
           whole;
   // The lines above name what could not be examined; half a comparison is none.
   if (!whole) return 2;
@@ -87,17 +132,21 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
         break;
     }
   }
-  return outputStatus(out, err, changes.empty() ? 0 : 1);
+  // A rule NEW does not meet outweighs a difference.
+  return outputStatus(out, err, !newRead.allMet ? 3 : changes.empty() ? 0 : 1);
 }
 
 int runTextconvCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool) {
   std::vector<compare::Revision> revisions;
   for (const compare::FactMode& mode : compare::factModes()) {
     compare::RevisionCollector collector(mode.options, false);
+    // The section's facts, MAPINFO's titles among them, are written from the first mode.
+    RevisionBalance titles{true, false, {}};
     // The warnings of a lump cut short would come once per mode: the facts stand as read.
     std::ostringstream complaints;
     std::string fault;
-    if (!examineRevision(command.textconv, command.entryLimit, mode.options, collector, complaints, false, fault)) {
+    if (!examineRevision(command.textconv, command.entryLimit, mode.options, collector, complaints, false, fault,
+                         revisions.empty() ? &titles : nullptr)) {
       if (fault.empty()) {
         // The batch's own line: "mapcensus: NAME: REASON"; the name is a temporary one.
         std::string line = complaints.str();

@@ -22,7 +22,7 @@ bool sameLine(const Change& a, const Change& b) {
 
 std::string valueChangeText(const Change& change) {
   std::string text = change.label + " " + valueText(change.before) + " -> " + valueText(change.after);
-  std::string difference = differenceText(change.before, change.after);
+  std::string difference = change.named ? std::string() : differenceText(change.before, change.after);
   if (!difference.empty()) text += " (" + difference + ")";
   return text;
 }

@@ -86,6 +86,7 @@ void RevisionCollector::finishWad() {
   std::vector<Collected*> byIndex(wad.maps.size(), nullptr);
   for (Collected& map : maps_) byIndex[map.section] = &map;
   std::map<std::string, int> underMarker;
+  wadFirstSection_ = revision_.sections.size();
   for (size_t i = 0; i < wad.maps.size(); ++i) {
     SectionFacts facts;
     facts.wad = wad_;
@@ -103,6 +104,14 @@ void RevisionCollector::finishWad() {
     revision_.sections.push_back(std::move(facts));
   }
   maps_.clear();
+}
+
+void RevisionCollector::addBalance(const std::vector<balance::SectionBalance>& sections, bool levels) {
+  for (size_t i = 0; i < sections.size() && wadFirstSection_ + i < revision_.sections.size(); ++i) {
+    SectionFacts& facts = revision_.sections[wadFirstSection_ + i];
+    facts.title = sections[i].title;
+    if (levels) facts.levels = sections[i].levels;
+  }
 }
 
 }  // namespace compare

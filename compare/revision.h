@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "balance/level_balance.h"
+#include "balance/section_balance.h"
 #include "census/census_recorder.h"
 #include "census/examination_options.h"
 #include "census/map_census.h"
+#include "mapinfo/map_titles.h"
 #include "pictures/map_collector.h"
 #include "wad/lump_handlers.h"
 
@@ -41,6 +44,10 @@ struct SectionFacts {
   census::ExaminationOptions options;
   census::MapCensus census;
   bool wadHasMapinfo = false;
+  // What MAPINFO says of the map, and the balance figures of each chosen
+  // level (none unless they are compared).
+  std::optional<mapinfo::MapTitle> title;
+  std::vector<balance::LevelFigures> levels;
   // From a TEXTMAP, whose lines give here only their special and fourth argument.
   bool textmap = false;
   std::vector<ThingPlace> things;
@@ -81,6 +88,8 @@ class RevisionCollector {
   void dropWad();
 
   Revision& revision() { return revision_; }
+  // The titles and figures of the sections of the WAD last finished, in order.
+  void addBalance(const std::vector<balance::SectionBalance>& sections, bool levels);
 
  private:
   void collected(pictures::CollectedMap& map);
@@ -99,6 +108,7 @@ class RevisionCollector {
     std::vector<LinePlace> lines;
   };
   std::vector<Collected> maps_;
+  size_t wadFirstSection_ = 0;
   size_t sectionsTaken_ = 0;
   // The sections an entry found before it, and the sections a TEXTMAP opened.
   size_t sectionsBeforeEntry_ = 0;

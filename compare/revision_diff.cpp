@@ -71,6 +71,22 @@ void compareSections(const SectionFacts& before, const SectionFacts& after, std:
       changes.push_back(std::move(change));
     }
   }
+  // Levels are paired by number: both sides were counted for the same skill choice.
+  for (const balance::LevelFigures& now : after.levels) {
+    auto old = std::find_if(before.levels.begin(), before.levels.end(),
+                            [&now](const balance::LevelFigures& f) { return f.level == now.level; });
+    if (old == before.levels.end()) continue;
+    for (const LevelRow& row : levelRows()) {
+      if ((*old).*row.value == now.*row.value) continue;
+      Change change = sectionChange(ChangeKind::change, after);
+      change.level = now.level;
+      change.field = row.field;
+      change.label = row.label;
+      change.before = (*old).*row.value;
+      change.after = now.*row.value;
+      changes.push_back(std::move(change));
+    }
+  }
   for (const SectionRow& row : sectionRows()) {
     Value old = row.value(before), now = row.value(after);
     if (old == now) continue;
@@ -79,6 +95,7 @@ void compareSections(const SectionFacts& before, const SectionFacts& after, std:
     change.label = row.label;
     change.before = std::move(old);
     change.after = std::move(now);
+    change.named = row.named;
     changes.push_back(std::move(change));
   }
   LayoutDifference layout = layoutDifference(before, after);

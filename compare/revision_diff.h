@@ -25,6 +25,7 @@ struct Change {
   std::string label;
   Value before;
   Value after;
+  bool named = false;  // a number without a difference
   uint32_t thingsAdded = 0;
   uint32_t thingsRemoved = 0;
   uint32_t linesChanged = 0;

@@ -46,6 +46,9 @@ std::vector<GroupRow> makeGroupRows() {
   rows.push_back({"armor", "ARMOR", [](const SectionFacts& facts, int group) -> Value {
                     return facts.census.things.armor(group, facts.options.myClass);
                   }});
+  rows.push_back({"unknown_types", "UNKNOWN TYPES", [](const SectionFacts& facts, int group) -> Value {
+                    return static_cast<int64_t>(facts.census.things.unknownTotal(group));
+                  }});
   return rows;
 }
 
@@ -60,6 +63,28 @@ std::vector<SectionRow> makeSectionRows() {
       {"reject_size", "REJECT SIZE", [](const SectionFacts& f) { return optionalCount(f.census.rejectSize); }},
       {"locked_door_keys", "LOCKED DOORS", lockedKeys},
       {"wad_has_mapinfo", "MAPINFO", [](const SectionFacts& f) -> Value { return f.wadHasMapinfo; }},
+      {"title", "TITLE", [](const SectionFacts& f) -> Value {
+         if (!f.title) return {};
+         return f.title->title;
+       }},
+      {"cluster", "CLUSTER", [](const SectionFacts& f) -> Value {
+         if (!f.title || !f.title->cluster) return {};
+         return static_cast<int64_t>(*f.title->cluster);
+       },
+       true},
+  };
+}
+
+std::vector<LevelRow> makeLevelRows() {
+  using balance::LevelFigures;
+  return {
+      {"monsters", "MONSTERS", &LevelFigures::monsters},
+      {"monster_hp", "MONSTER_HP", &LevelFigures::monsterHp},
+      {"health", "HEALTH", &LevelFigures::health},
+      {"armor", "ARMOR", &LevelFigures::armor},
+      {"blue_mana", "BLUE_MANA", &LevelFigures::blueMana},
+      {"green_mana", "GREEN_MANA", &LevelFigures::greenMana},
+      {"mana_artifacts", "MANA_ARTIFACTS", &LevelFigures::manaArtifacts},
   };
 }
 
@@ -72,6 +97,11 @@ const std::vector<GroupRow>& groupRows() {
 
 const std::vector<SectionRow>& sectionRows() {
   static const std::vector<SectionRow> rows = makeSectionRows();
+  return rows;
+}
+
+const std::vector<LevelRow>& levelRows() {
+  static const std::vector<LevelRow> rows = makeLevelRows();
   return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "balance/level_balance.h"
 #include "compare/revision.h"
 
 namespace compare {
@@ -27,11 +28,21 @@ struct SectionRow {
   std::string field;
   std::string label;
   std::function<Value(const SectionFacts&)> value;
+  // A number that is a name, not an amount (a cluster): shown without a difference.
+  bool named = false;
+};
+
+// A balance figure of a skill level.
+struct LevelRow {
+  std::string field;
+  std::string label;
+  int64_t balance::LevelFigures::*value;
 };
 
 // The compared values, in the order the changes list them; built once.
 const std::vector<GroupRow>& groupRows();
 const std::vector<SectionRow>& sectionRows();
+const std::vector<LevelRow>& levelRows();
 
 // "12", "YES", "CF"; "NONE" for no value or no letters.
 std::string valueText(const Value& value);

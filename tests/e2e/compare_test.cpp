@@ -180,6 +180,16 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
        kName + ": --report: not with --compare, which names its own files (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "--textconv", "SAME.WAD"}, 2, "",
        kName + ": --compare and --textconv: one or the other (try --help)\n"},
+      // --require: its rules checked on NEW alone; 3 over 1, 2 over 3.
+      {{"--compare", "OLD.WAD", "SAME.WAD", "-q", "--require", "ETT < 9"}, 0, "", ""},
+      {{"--compare", "OLD.WAD", "newer.wad", "-q", "-s", "3", "--require", "monsters < 3"}, 3, "",
+       kName + ": NEWER.WAD: MAP01 LEVEL 4: monsters < 3 (3)\n" + kName + ": NEWER.WAD: MAP01 LEVEL 5: monsters < 3 (3)\n"},
+      {{"--compare", "newer.wad", "OLD.WAD", "-q", "-s", "3", "--require", "monsters < 3"}, 1, "", ""},
+      {{"--compare", "MISSING.WAD", "newer.wad", "-s", "3", "--require", "monsters < 3"}, 2, "",
+       kName + ": MISSING.WAD: MISSPELLED OR MISSING FILE\n" + kName + ": NEWER.WAD: MAP01 LEVEL 4: monsters < 3 (3)\n" +
+           kName + ": NEWER.WAD: MAP01 LEVEL 5: monsters < 3 (3)\n"},
+      {{"--textconv", "OLD.WAD", "--balance"}, 2, "",
+       kName + ": --balance: not with --textconv, which writes the census's counts alone (try --help)\n"},
       {{"--textconv", "OLD.WAD", "-m", "dm"}, 2, "",
        kName + ": --mode: not with --textconv, which writes every mode, class and skill one way (try --help)\n"},
   };
@@ -190,6 +200,49 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
   }
+}
+
+// MAPINFO's title and cluster, the things of unknown types, and with
+// --balance each level's figures.
+TEST_F(CompareTest, TitlesUnknownTypesAndBalanceFiguresAreCompared) {
+  auto hall = [](bool newer) {
+    std::vector<Thing> things = {at(kStart, 0, -64), at(kEttin, 0, 0)};
+    if (newer) things.insert(things.end(), {at(kEttin, 64, 0), at(20000, 32, 32)});
+    return WadBuilder()
+        .addMap("MAP01", things, {between(0, 1)}, {sector(0)})
+        .add("MAPINFO", newer ? "map 1 \"NEW HALL\"\ncluster 2\n" : "map 1 \"OLD HALL\"\ncluster 1\n")
+        .bytes();
+  };
+  writeFile(dir.file("a.wad"), hall(false));
+  writeFile(dir.file("b.wad"), hall(true));
+  const std::string plain =
+      "MAP01 SKILL 3: ETT 1 -> 2 (+1), UNKNOWN TYPES 0 -> 1 (+1)\n"
+      "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2\n"
+      "MAP01: 2 THINGS ADDED, 0 REMOVED, 0 LINES CHANGED\n"
+      "1 MAPS CHANGED, 0 ADDED, 0 REMOVED\n";
+  RunResult text = run({"--compare", "a.wad", "b.wad", "-s", "3"});
+  EXPECT_EQ(text.out, plain);
+  EXPECT_EQ(text.status, 1);
+
+  RunResult balanced = run({"--compare", "a.wad", "b.wad", "-s", "3", "--balance"});
+  EXPECT_EQ(balanced.out, "MAP01 SKILL 3: ETT 1 -> 2 (+1), UNKNOWN TYPES 0 -> 1 (+1)\n"
+                          "MAP01 LEVEL 4: MONSTERS 1 -> 2 (+1), MONSTER_HP 175 -> 350 (+175)\n"
+                          "MAP01 LEVEL 5: MONSTERS 1 -> 2 (+1), MONSTER_HP 175 -> 350 (+175)\n"
+                          "MAP01: TITLE OLD HALL -> NEW HALL, CLUSTER 1 -> 2\n"
+                          "MAP01: 2 THINGS ADDED, 0 REMOVED, 0 LINES CHANGED\n"
+                          "1 MAPS CHANGED, 0 ADDED, 0 REMOVED\n");
+  EXPECT_EQ(balanced.err, "");
+
+  RunResult json = run({"--compare", "a.wad", "b.wad", "-s", "3", "--balance", "-f", "json"});
+  for (const char* record :
+       {R"({"kind":"change","wad":"b.wad","marker":"MAP01","section":1,"group":3,"level":null,"field":"unknown_types","old":0,"new":1})",
+        R"({"kind":"change","wad":"b.wad","marker":"MAP01","section":1,"group":null,"level":4,"field":"monster_hp","old":175,"new":350})",
+        R"({"kind":"change","wad":"b.wad","marker":"MAP01","section":1,"group":null,"level":null,"field":"title","old":"OLD HALL","new":"NEW HALL"})",
+        R"({"kind":"change","wad":"b.wad","marker":"MAP01","section":1,"group":null,"level":null,"field":"cluster","old":1,"new":2})"}) {
+    EXPECT_NE(json.out.find(std::string(record) + "\n"), std::string::npos) << record << "\n" << json.out;
+  }
+  RunResult csv = run({"--compare", "a.wad", "b.wad", "-s", "3", "--balance", "-f", "csv"});
+  EXPECT_NE(csv.out.find("\nchange,b.wad,MAP01,1,,5,monsters,1,2,,,\n"), std::string::npos) << csv.out;
 }
 
 TEST_F(CompareTest, ArchivesAreMatchedByTheWadsPathInside) {
@@ -235,7 +288,7 @@ TEST_F(CompareTest, TextconvWritesTheFactsWithoutTheFilesName) {
   // The section's values first, then each mode and group; zero counts left out.
   EXPECT_EQ(out.substr(0, out.find("MAP01 SINGLE F SKILL 1:")),
             "MAP01: EXITS 0\nMAP01: ENDS 0\nMAP01: CRUSHERS 0\nMAP01: TELEPORTERS 0\nMAP01: MOVERS 0\n"
-            "MAP01: REJECT SIZE 1\nMAP01: LOCKED DOORS S\nMAP01: MAPINFO NO\n");
+            "MAP01: REJECT SIZE 1\nMAP01: LOCKED DOORS S\nMAP01: MAPINFO NO\nMAP01: TITLE NONE\nMAP01: CLUSTER NONE\n");
   for (const char* fact : {"MAP01 SINGLE F SKILL 1: START 1 1\nMAP01 SINGLE F SKILL 1: ETT 2\n"
                            "MAP01 SINGLE F SKILL 1: AFR 1\nMAP01 SINGLE F SKILL 1: CRV 1\n"
                            "MAP01 SINGLE F SKILL 1: HEALTH 10\nMAP01 SINGLE F SKILL 1: ARMOR 0\n",
