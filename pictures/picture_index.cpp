@@ -95,33 +95,6 @@ void figure(std::string& html, const census::ExaminationOptions& options, const 
 
 }  // namespace
 
-std::string htmlEscaped(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : printableText(text)) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string urlEncoded(std::string_view fileName) {
   std::string encoded;
   for (unsigned char c : fileName) {

@@ -11,6 +11,7 @@
 #include "balance/section_balance.h"
 #include "census/examination_options.h"
 #include "census/line_census.h"
+#include "pictures/picture_texts.h"
 
 namespace pictures {
 
@@ -34,9 +35,6 @@ struct IndexEntry {
   std::optional<balance::BalanceTotal> hub;
 };
 
-// Text made safe inside HTML, also in attribute values; bytes that are not
-// printable ASCII become "?", since the files say nothing of their encoding.
-std::string htmlEscaped(std::string_view text);
 // A file name made safe as a relative URL: every byte but letters, digits
 // and "-._~" percent-encoded.
 std::string urlEncoded(std::string_view fileName);

@@ -29,4 +29,9 @@ double textWidth(std::string_view text, TextRole role);
 // "Starts", "Monsters", "Ammunition", "Other", "Items", "Keys".
 std::string_view rowName(census::CatalogueRow row);
 
+// Text made safe inside HTML and SVG, also in attribute values; bytes that
+// are not printable ASCII become "?", since the files say nothing of their
+// encoding.
+std::string htmlEscaped(std::string_view text);
+
 }  // namespace pictures

@@ -31,33 +31,6 @@ std::string colour(Colour c) {
   return text;
 }
 
-// Text made fit for XML: printable ASCII, the five special characters escaped.
-std::string xmlText(std::string_view text) {
-  std::string escaped;
-  for (char c : printableText(text)) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
 std::string_view symbolId(ThingKind kind) {
   constexpr std::array<std::string_view, 8> ids = {"start", "monster", "weapon", "mana",
                                                    "health", "armor", "artifact", "key"};
@@ -108,7 +81,7 @@ class SvgCanvas : public Canvas {
     if (symbol.mark != '\0') {
       body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 0.36 * fontSize(TextRole::mark)) +
                "\" text-anchor=\"middle\" font-size=\"" + number(fontSize(TextRole::mark)) +
-               "\" font-weight=\"bold\" fill=\"" + colour(look.mark) + "\">" + xmlText(std::string(1, symbol.mark)) +
+               "\" font-weight=\"bold\" fill=\"" + colour(look.mark) + "\">" + htmlEscaped(std::string(1, symbol.mark)) +
                "</text>";
     }
     body_ += '\n';
@@ -117,10 +90,10 @@ class SvgCanvas : public Canvas {
   void text(Point at, std::string_view text, TextRole role, Colour ink) override {
     closePath();
     // A long title comes in several lines.
-    if (role == TextRole::title) title_ += xmlText(text);
+    if (role == TextRole::title) title_ += htmlEscaped(text);
     body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" font-size=\"" + number(fontSize(role)) +
              "\"" + (isBold(role) ? " font-weight=\"bold\"" : "") + " fill=\"" + colour(ink) + "\">" +
-             xmlText(text) + "</text>\n";
+             htmlEscaped(text) + "</text>\n";
   }
 
   std::string document(double width, double height) {
