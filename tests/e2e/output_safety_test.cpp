@@ -266,6 +266,26 @@ TEST(OutputSafety, LongNamesAreCutApartAndTheBatchGoesOn) {
   for (const std::string& name : listed) EXPECT_TRUE(fs::exists(dir.file("pics/" + name))) << name;
 }
 
+// Finding 8: a picture whose name cannot be made (a folder stands there) is
+// one warning line; the batch goes on to the next WAD and ends with status 1.
+TEST(OutputSafety, APictureThatCannotBeMadeIsOneWarningAndTheBatchGoesOn) {
+  Samples dir;
+  fs::create_directories(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg"));
+  writeFile(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg/kept"), "kept");
+  RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "",
+                             {"-q", "-s", "1", "-o", "report.txt", "--pictures", "pics", "HEXSMALL.WAD", "HEXKEEP.WAD"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, kCensus + "cannot write pics/HEXSMALL-MAP01-SKILL1.svg: Is a directory\n");
+  EXPECT_EQ(indexed(readFile(dir.file("pics/index.html"))), (std::vector<std::string>{"HEXKEEP-MAP01-SKILL1.svg"}));
+  EXPECT_EQ(filesIn(dir.file("pics")),
+            (std::set<std::string>{"HEXKEEP-MAP01-SKILL1.svg", "HEXSMALL-MAP01-SKILL1.svg", "index.html"}));
+  EXPECT_EQ(readFile(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg/kept")), "kept");
+  // Both WADs are still in the report.
+  const std::string report = readFile(dir.file("report.txt"));
+  EXPECT_NE(report.find("HEXSMALL"), std::string::npos);
+  EXPECT_NE(report.find("HEXKEEP"), std::string::npos);
+}
+
 // Finding 11: a report inside the pictures folder is refused before anything
 // is examined.
 TEST(OutputSafety, AReportInsideThePicturesFolderIsRefused) {
