@@ -9,7 +9,7 @@
 
 namespace fuzzing {
 
-// A fresh folder under $TMPDIR (./dev fuzz points it into the build tree),
+// A fresh folder under $TMPDIR (./dev fuzz points it at a tmpfs if any),
 // removed at a normal exit. Targets that map relative names make it the
 // current folder, so their corpus and artifact paths must be absolute.
 class FuzzFolder {

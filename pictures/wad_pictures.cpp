@@ -142,7 +142,13 @@ void PictureBook::writePicture(DrawnPicture picture) {
     return;
   }
   if (int error = writing::replaceWholeFile(folder_, entry.fileName, picture.bytes); error != 0) {
-    throw platform::fileError("write", path, error);
+    // A name that cannot be made loses this picture only; a full disk or a
+    // file-size limit ends the batch.
+    const bool thisName = error == EISDIR || error == ENOTEMPTY || error == EEXIST || error == ENAMETOOLONG ||
+                          error == ENOTDIR || error == EINVAL;
+    if (!thisName || !warn_) throw platform::fileError("write", path, error);
+    warn_(platform::fileError("write", path, error).what());
+    return;
   }
   entries_.push_back(std::move(entry));
 }

@@ -247,7 +247,8 @@ TEST(CommandLinePictures, AFolderThatCannotBeMadeOrWrittenIsOneLineAndStatusOne)
   EXPECT_FALSE(std::filesystem::exists(samples.file("report.txt")));
 }
 
-TEST(CommandLinePictures, APictureThatCannotBeWrittenEndsTheRunAndTheIndexKeepsThoseBefore) {
+// A name that cannot be made loses that picture only: the rest are drawn.
+TEST(CommandLinePictures, APictureThatCannotBeMadeIsLeftOutAndTheIndexKeepsTheOthers) {
   SampleDir samples;
   std::filesystem::create_directories(samples.file("pics/HEXSAMPL-MAP02-SKILL1.svg"));
   RunResult run = runProgram(MAPCENSUS_PATH, samples.path(), "",
@@ -256,10 +257,12 @@ TEST(CommandLinePictures, APictureThatCannotBeWrittenEndsTheRunAndTheIndexKeepsT
   EXPECT_EQ(run.err, "mapcensus: cannot write pics/HEXSAMPL-MAP02-SKILL1.svg: Is a directory\n");
   std::vector<std::string> shown;
   for (const IndexFigure& figure : indexFigures(readFile(samples.file("pics/index.html")))) shown.push_back(figure.src);
-  EXPECT_EQ(shown, std::vector<std::string>{"HEXSAMPL-MAP01-SKILL1.svg"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"HEXSAMPL-MAP01-SKILL1.svg", "HEXSAMPL-E1M1-SKILL1.svg",
+                                             "HEXSMALL-MAP01-SKILL1.svg"}));
   // Nothing else, not even the failed picture's temporary file.
   EXPECT_EQ(filesIn(samples.file("pics")),
-            (std::set<std::string>{"HEXSAMPL-MAP01-SKILL1.svg", "HEXSAMPL-MAP02-SKILL1.svg", "index.html"}));
+            (std::set<std::string>{"HEXSAMPL-MAP01-SKILL1.svg", "HEXSAMPL-MAP02-SKILL1.svg", "HEXSAMPL-E1M1-SKILL1.svg",
+                                   "HEXSMALL-MAP01-SKILL1.svg", "index.html"}));
 }
 
 }  // namespace

@@ -231,6 +231,59 @@ TEST(OutputSafety, ASignalDuringALargeCopyTakesEffectAfterTheWholeCopy) {
   }
 }
 
+// Where a section of a census report may end: the start, the end, a
+// MAPINFO, EXITS, MOVERS or REJECT line, or the blank lines that open a
+// map's things after a line that is not blank.
+bool endsASection(const std::string& report, size_t at) {
+  if (at == 0 || at == report.size()) return true;
+  const std::string_view rest = std::string_view(report).substr(at);
+  for (std::string_view opening : {"MAPINFO lump ", "EXITS :", "MOVERS ", "REJECT "}) {
+    if (rest.starts_with(opening)) return true;
+  }
+  const std::string_view before = std::string_view(report).substr(0, at);
+  return before.ends_with("\r\n") && !before.ends_with("\r\n\r\n") && rest.starts_with("\r\n\r\n");
+}
+
+// Finding 5: each catchable signal sent while MAPCENSUS appends a large
+// report ends the run by that signal, and the file holds only whole sections.
+TEST(OutputSafety, ASignalDuringALargeReportLeavesOnlyWholeSections) {
+  Samples dir;
+  std::vector<std::string> args = {"-q", "-o", "whole.txt"};
+  for (int i = 0; i < 3000; ++i) args.insert(args.end(), {"HEXSAMPL.WAD", "HEXKEEP.WAD", "HEXSMALL.WAD"});
+  RunResult plain = runProgram(MAPCENSUS_PATH, dir.path(), "", args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  const std::string whole = readFile(dir.file("whole.txt"));
+  size_t sections = 0;
+  for (size_t at = 1; at <= whole.size(); ++at) sections += endsASection(whole, at);
+  // The three WADs hold two MAPINFO lines and five maps, each of four
+  // sections (things, EXITS, MOVERS, REJECT): every section end is found.
+  ASSERT_EQ(sections, 3000u * (2 + 5 * 4));
+  args[2] = "cut.txt";
+  const std::string out = dir.file("cut.txt");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (int delayMs : {0, 1, 2, 5, 10, 20, 40, 80}) {
+      fs::remove(out);
+      pid_t pid = startProgram(MAPCENSUS_PATH, dir.path().string(), args);
+      ASSERT_GT(pid, 0);
+      // Sent once the report has begun to reach the file.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      auto started = [&] { return fs::exists(out) && fs::file_size(out) > 0; };
+      while (!started() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      ::kill(pid, signal);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << " after " << delayMs << " ms";
+      const std::string kept = readFile(out);
+      EXPECT_LT(kept.size(), whole.size()) << signal;
+      EXPECT_TRUE(whole.starts_with(kept)) << signal;
+      EXPECT_TRUE(endsASection(whole, kept.size())) << signal << ": cut at byte " << kept.size();
+    }
+  }
+}
+
 // Finding 6: a device that takes nothing ends the run within a bounded time.
 TEST(OutputSafety, ADeviceThatTakesNothingEndsTheRunInBoundedTime) {
   Samples dir;
@@ -258,6 +311,26 @@ TEST(OutputSafety, LongNamesAreCutApartAndTheBatchGoesOn) {
   EXPECT_LE(listed[0].size(), 255u);
   EXPECT_EQ(listed[2], "HEXKEEP-MAP01-SKILL1.svg");
   for (const std::string& name : listed) EXPECT_TRUE(fs::exists(dir.file("pics/" + name))) << name;
+}
+
+// Finding 8: a picture whose name cannot be made (a folder stands there) is
+// one warning line; the batch goes on to the next WAD and ends with status 1.
+TEST(OutputSafety, APictureThatCannotBeMadeIsOneWarningAndTheBatchGoesOn) {
+  Samples dir;
+  fs::create_directories(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg"));
+  writeFile(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg/kept"), "kept");
+  RunResult run = runProgram(MAPCENSUS_PATH, dir.path(), "",
+                             {"-q", "-s", "1", "-o", "report.txt", "--pictures", "pics", "HEXSMALL.WAD", "HEXKEEP.WAD"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, kCensus + "cannot write pics/HEXSMALL-MAP01-SKILL1.svg: Is a directory\n");
+  EXPECT_EQ(indexed(readFile(dir.file("pics/index.html"))), (std::vector<std::string>{"HEXKEEP-MAP01-SKILL1.svg"}));
+  EXPECT_EQ(filesIn(dir.file("pics")),
+            (std::set<std::string>{"HEXKEEP-MAP01-SKILL1.svg", "HEXSMALL-MAP01-SKILL1.svg", "index.html"}));
+  EXPECT_EQ(readFile(dir.file("pics/HEXSMALL-MAP01-SKILL1.svg/kept")), "kept");
+  // Both WADs are still in the report.
+  const std::string report = readFile(dir.file("report.txt"));
+  EXPECT_NE(report.find("HEXSMALL"), std::string::npos);
+  EXPECT_NE(report.find("HEXKEEP"), std::string::npos);
 }
 
 // Finding 11: a report inside the pictures folder is refused before anything
