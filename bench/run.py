@@ -338,8 +338,13 @@ def workersLabel(jobs: int) -> str:
 def censusCommandJob(binary: str, folder: str, jobs: int, inputs: list[str], files: list[str], label: str,
                      checkReport: Callable[[str, bytes], None]) -> Job:
     """MAPCENSUS on the command line with the dialogue's options, the report appended to a file."""
+    return reportJob(binary, folder, jobs, inputs, files, f"{label} {workersLabel(jobs)}", checkReport)
+
+
+def reportJob(binary: str, folder: str, jobs: int, inputs: list[str], files: list[str], label: str,
+              checkReport: Callable[[str, bytes], None]) -> Job:
+    """MAPCENSUS -q on the command line at -j JOBS, the report to CENSUS.TXT and checked, under `label`."""
     report = os.path.join(folder, "CENSUS.TXT")
-    label = f"{label} {workersLabel(jobs)}"
 
     def check(shown: bytes) -> None:
         if shown:
@@ -507,18 +512,12 @@ def picturesJob(binary: str, folder: str, wad: str, maps: int, picture: str, job
 
 def commandLineCensusJob(binary: str, folder: str, wad: str, maps: int, label: str, jobs: int = 1) -> Job:
     """MAPCENSUS on the command line, the same choices as the dialogue's runs, the report to CENSUS.TXT."""
-    report = os.path.join(folder, "CENSUS.TXT")
 
-    def check(shown: bytes) -> None:
-        if shown:
-            raise BenchError(f"{label}: wrote to standard output despite -q")
-        with open(report, "rb") as f:
-            text = f.read()
+    def checkReport(label: str, text: bytes) -> None:
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
         expectCount(label, "REJECT lines in the report", count(rb"^REJECT HAS", text), maps)
 
-    return Job(label, [binary, "-j", str(jobs), "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, wad], folder,
-               outputs=[report], check=check, inputs=[wad])
+    return reportJob(binary, folder, jobs, [wad], [wad], label, checkReport)
 
 
 STARTUP_WAD = "ONEMAP.WAD"

@@ -207,15 +207,22 @@ class Reader {
     chain_->pop_back();
   }
 
-  // Skips a block whose `{` has just been passed, nested blocks with it.
-  void skipBlock(int openLine) {
+  // Walks a block whose `{` has just been passed, nested blocks with it, up
+  // to its `}`; `visit` sees each token with the depth after it.
+  template <typename Visit>
+  void walkBlock(int openLine, Visit visit) {
     int depth = 1;
     while (depth > 0) {
       if (atEnd()) endReached("BLOCK NOT CLOSED", openLine);
       const Token& token = tokens_[at_++];
       if (token.kind == TokenKind::open) ++depth;
       if (token.kind == TokenKind::close) --depth;
+      visit(token, depth);
     }
+  }
+
+  void skipBlock(int openLine) {
+    walkBlock(openLine, [](const Token&, int) {});
   }
 
   void readBraced() {
@@ -237,12 +244,7 @@ class Reader {
   }
 
   void readMapBlock(MapTitle& entry, int openLine) {
-    int depth = 1;
-    while (depth > 0) {
-      if (atEnd()) endReached("BLOCK NOT CLOSED", openLine);
-      const Token& token = tokens_[at_++];
-      if (token.kind == TokenKind::open) ++depth;
-      if (token.kind == TokenKind::close) --depth;
+    walkBlock(openLine, [&](const Token& token, int depth) {
       if (depth == 1 && isWord(token, "CLUSTER") && at_ + 1 < tokens_.size() &&
           tokens_[at_].kind == TokenKind::equals) {
         const Token& value = tokens_[at_ + 1];
@@ -251,7 +253,7 @@ class Reader {
         entry.cluster = *number;
         at_ += 2;
       }
-    }
+    });
   }
 
   static bool beginsBlock(const Token& token) {
