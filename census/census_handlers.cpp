@@ -5,6 +5,7 @@
 #include "census/things_section.h"
 #include "console/dialogue.h"
 #include "console/wad_examination.h"
+#include "wad/map_format.h"
 #include "wad/wad_reader.h"
 
 namespace census {
@@ -12,17 +13,46 @@ namespace census {
 using wad::WadContext;
 using wad::WadReader;
 
+LumpCount countLump(WadReader& reader, const wad::DirectoryEntry& entry, const ExaminationOptions& options) {
+  LumpCount count;
+  const wad::LumpName& name = entry.name;
+  if (wad::isTextmap(name)) {
+    count.textmap = tallyTextmap(reader, entry, options, count.things, count.lines);
+  } else if (wad::nameStartsWith(name, "THINGS")) {
+    WadContext context;
+    context.entry = entry;
+    count.things.tallyLump(reader, context, options);
+  } else if (wad::nameStartsWith(name, "LINEDEFS")) {
+    count.lines.scanLinedefs(reader, entry);
+  } else if (wad::nameStartsWith(name, "SECTORS")) {
+    count.lines.scanSectors(reader, entry);
+  }
+  return count;
+}
+
 wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWriter& writer,
                                       const std::string& textFile, const ExaminationOptions& options,
-                                      ThingCensus& things, LineCensus& lines, CensusRecorder* recorder) {
+                                      ThingCensus& things, LineCensus& lines, CensusRecorder* recorder,
+                                      CountsAhead ahead) {
   wad::LumpHandlers handlers;
+  // A lump counted ahead gives what its own census would have.
+  auto counted = [ahead = std::move(ahead)](WadReader& reader, const WadContext& context) {
+    return ahead ? ahead(reader, context.entry) : nullptr;
+  };
   handlers.onMapMarker = [recorder](WadReader&, WadContext& context) {
     context.marker.decode(context.entry.name);
     if (recorder) recorder->marker();
   };
   // A TEXTMAP gives what a binary map's THINGS, LINEDEFS and SECTORS give, in that order.
-  handlers.onTextmap = [&, textFile, recorder](WadReader& reader, WadContext& context) {
-    TextmapOutcome outcome = tallyTextmap(reader, context.entry, options, things, lines);
+  handlers.onTextmap = [&, textFile, recorder, counted](WadReader& reader, WadContext& context) {
+    TextmapOutcome outcome;
+    if (std::shared_ptr<const LumpCount> count = counted(reader, context)) {
+      outcome = count->textmap;
+      things.add(count->things);
+      lines = count->lines;
+    } else {
+      outcome = tallyTextmap(reader, context.entry, options, things, lines);
+    }
     // Only a TEXTMAP that no marker precedes comes here unchecked.
     if (!outcome.hexen) return;
     console::warnIfTruncated(dialogue, reader, context.entry);
@@ -37,16 +67,27 @@ wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWr
     writeLineSection(lines, writer, textFile);
     writeMoversLine(lines, writer, textFile);
   };
-  handlers.onThings = [&, textFile, recorder](WadReader& reader, WadContext& context) {
+  handlers.onThings = [&, textFile, recorder, counted](WadReader& reader, WadContext& context) {
     console::warnIfTruncated(dialogue, reader, context.entry);
-    things.tallyLump(reader, context, options);
+    if (std::shared_ptr<const LumpCount> count = counted(reader, context)) {
+      things.add(count->things);
+    } else {
+      things.tallyLump(reader, context, options);
+    }
     if (recorder) recorder->things(context.marker, things);
     ThingsSection::write(dialogue, context, options, things, writer, textFile);
     if (recorder) recorder->thingsWritten();
   };
-  handlers.onLinedefs = [&, textFile, recorder](WadReader& reader, WadContext& context) {
+  handlers.onLinedefs = [&, textFile, recorder, counted](WadReader& reader, WadContext& context) {
     console::warnIfTruncated(dialogue, reader, context.entry);
-    lines.scanLinedefs(reader, context.entry);
+    if (std::shared_ptr<const LumpCount> count = counted(reader, context)) {
+      // The sectors' movers are their own lump's.
+      const uint32_t movers = lines.movers;
+      lines = count->lines;
+      lines.movers = movers;
+    } else {
+      lines.scanLinedefs(reader, context.entry);
+    }
     if (recorder) recorder->linedefs(lines);
     writeLineSection(lines, writer, textFile);
   };
@@ -55,9 +96,13 @@ wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWr
     if (recorder) recorder->reject(context.entry.size);
     writeRejectLine(context.entry, writer, textFile);
   };
-  handlers.onSectors = [&, textFile, recorder](WadReader& reader, WadContext& context) {
+  handlers.onSectors = [&, textFile, recorder, counted](WadReader& reader, WadContext& context) {
     console::warnIfTruncated(dialogue, reader, context.entry);
-    lines.scanSectors(reader, context.entry);
+    if (std::shared_ptr<const LumpCount> count = counted(reader, context)) {
+      lines.movers = count->lines.movers;
+    } else {
+      lines.scanSectors(reader, context.entry);
+    }
     if (recorder) recorder->sectors(lines.movers);
     writeMoversLine(lines, writer, textFile);
   };

@@ -107,6 +107,13 @@ void ThingCensus::tally(ThingRecord thing, const ThingSelection& selection) {
   for (size_t group = 0; group < 3; ++group) counts[group][index] += (groups.bits >> group) & 1u;
 }
 
+void ThingCensus::add(const ThingCensus& other) {
+  for (size_t group = 0; group < 3; ++group) {
+    for (size_t slot = 0; slot < counts[group].size(); ++slot) counts[group][slot] += other.counts[group][slot];
+    for (const auto& [type, count] : other.unknown[group]) unknown[group][type] += count;
+  }
+}
+
 void ThingCensus::addUnknown(uint16_t type, SkillGroups groups) {
   for (size_t group = 0; group < 3; ++group) {
     if ((groups.bits >> group) & 1u) ++unknown[group][type];

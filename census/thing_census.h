@@ -25,6 +25,8 @@ struct ThingCensus {
   void tallyLump(wad::WadReader& reader, const wad::WadContext& context, const ExaminationOptions& options);
   // Adds one thing.
   void tally(ThingRecord thing, const ThingSelection& selection);
+  // Adds every count of `other`, as if its things had been tallied here.
+  void add(const ThingCensus& other);
 
   uint32_t count(int group, const CatalogueSlot& slot) const;
   // Held in 64 bits so that no lump, however large, can overflow them.

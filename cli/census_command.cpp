@@ -24,6 +24,7 @@
 #include "cli/report_tee.h"
 #include "cli/run_status.h"
 #include "cli/standard_output_target.h"
+#include "lookahead/lumps_ahead.h"
 #include "parallel/ordered_work.h"
 #include "parallel/recording_target.h"
 #include "pictures/picture_processes.h"
@@ -108,8 +109,17 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   census::CensusRecorder recorder;
   wad::WadReader reader;
   wad::WadContext context;
-  wad::LumpHandlers handlers = census::censusHandlers(dialogue, writer, command.report, command.options, things,
-                                                           lines, recorded ? &recorder : nullptr);
+  // With more than one worker, each examines in a lane of its own. The
+  // balance (and the site, which shows it) adds up the WADs of a FILE as they
+  // come, so it keeps to one walk, on this thread; so does one WAD without
+  // pictures. The lumps of such a walk's maps are counted on workers ahead of it.
+  const bool oneWalk = balanced || (command.pictures.empty() && namesOneWad(command.inputs));
+  const size_t jobs = command.jobs > 0 ? command.jobs : parallel::processorCount();
+  std::unique_ptr<lookahead::LumpsAhead> ahead;
+  if (oneWalk && jobs > 1) ahead = std::make_unique<lookahead::LumpsAhead>(jobs, command.options);
+  wad::LumpHandlers handlers =
+      census::censusHandlers(dialogue, writer, command.report, command.options, things, lines,
+                             recorded ? &recorder : nullptr, ahead ? ahead->counts() : census::CountsAhead{});
 
   // The pictures are drawn in the census's own walk, from the same lumps.
   std::unique_ptr<pictures::PictureBook> book;
@@ -162,6 +172,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     if (balanceRun) balanceRun->startWad();
     console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
+    if (ahead) ahead->finishWad();
     const size_t drawn = book ? book->finishWad() : 0;
     if (reportFile) file.endGroup();
     const bool walked = outcome.result == console::ExamResult::walked;
@@ -236,13 +247,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     }
     handlers = wad::chainHandlers(std::move(handlers), book->handlers());
   }
-  // With more than one worker, each examines in a lane of its own. The
-  // balance (and the site, which shows it) adds up the WADs of a FILE as they
-  // come, so it keeps to one.
-  // One WAD without pictures has nothing to share out either.
-  const size_t workers = balanced || (command.pictures.empty() && namesOneWad(command.inputs)) ? 1
-                         : command.jobs > 0                                                 ? command.jobs
-                                                                                            : parallel::processorCount();
+  const size_t workers = oneWalk ? 1 : jobs;
   std::vector<std::unique_ptr<CensusLane>> lanes;
   std::unique_ptr<pictures::DrawingProcesses> drawing;
   std::unique_ptr<parallel::OrderedWork> work;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -68,9 +69,10 @@ class FileSource : public ByteSource {
   FileDescriptor fd_;
   uint64_t length_;
   std::string name_;
-  // A read found bytes that were not in the page cache.
-  bool waited_ = false;
-  bool scattered_ = false;
+  // A read found bytes that were not in the page cache. Readers on several
+  // threads may share the file.
+  std::atomic<bool> waited_ = false;
+  std::atomic<bool> scattered_ = false;
 };
 
 class MemorySource : public ByteSource {

@@ -32,6 +32,8 @@ class WadReader {
   void openSource(std::shared_ptr<platform::ByteSource> source);
   void close();
   uint64_t length() const;
+  // The open file, for another reader of it (on another thread).
+  const std::shared_ptr<platform::ByteSource>& source() const { return source_; }
 
   // The mark and counts of the header; bytes past the end of a short file read as 0.
   WadHeader readHeader();

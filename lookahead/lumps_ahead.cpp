@@ -1,0 +1,164 @@
+#include "lookahead/lumps_ahead.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "wad/little_endian.h"
+#include "wad/lump_name.h"
+#include "wad/map_format.h"
+
+namespace lookahead {
+
+namespace {
+
+// A batch of lumps is counted as one task once it holds this many bytes
+// (or its lump is the WAD's last); bytes queued ahead of the walk, per
+// worker: enough that a large lump at the head leaves the others busy, few
+// enough that the counts held stay small.
+constexpr uint64_t kBatchBytes = 1024 * 1024;
+constexpr uint64_t kBytesAheadPerWorker = 3 * kBatchBytes;
+// A WAD with fewer lumps to read, or fewer bytes of them, than this is
+// counted by its walk alone: starting workers would cost more than it saves.
+constexpr size_t kWorthLumps = 2;
+constexpr uint64_t kWorthBytes = 1024 * 1024;
+// Directory entries read at a time.
+constexpr size_t kWindowEntries = 4096;
+
+bool isReadLump(const wad::LumpName& name) {
+  return wad::isTextmap(name) || wad::nameStartsWith(name, "THINGS") || wad::nameStartsWith(name, "LINEDEFS") ||
+         wad::nameStartsWith(name, "SECTORS");
+}
+
+bool sameEntry(const wad::DirectoryEntry& a, const wad::DirectoryEntry& b) {
+  return a.offset == b.offset && a.size == b.size && a.name == b.name;
+}
+
+std::vector<census::LumpCount> countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
+                                            const std::vector<wad::DirectoryEntry>& entries,
+                                            const census::ExaminationOptions& options) {
+  // Each thread keeps its reader and its read buffer from task to task.
+  thread_local wad::WadReader reader;
+  struct Closing {
+    ~Closing() { reader.close(); }
+  } closing;
+  reader.openSource(source);
+  std::vector<census::LumpCount> counts;
+  counts.reserve(entries.size());
+  for (const wad::DirectoryEntry& entry : entries) counts.push_back(census::countLump(reader, entry, options));
+  return counts;
+}
+
+}  // namespace
+
+LumpsAhead::LumpsAhead(size_t workers, const census::ExaminationOptions& options)
+    : workers_(std::max<size_t>(workers, 1)), options_(options) {}
+
+LumpsAhead::~LumpsAhead() = default;
+
+census::CountsAhead LumpsAhead::counts() {
+  return [this](wad::WadReader& reader, const wad::DirectoryEntry& entry) { return take(reader, entry); };
+}
+
+void LumpsAhead::startWad(const std::shared_ptr<platform::ByteSource>& source) {
+  finishWad();
+  source_ = source;
+  directory_.openSource(source);
+  header_ = directory_.readHeader();
+  if (directory_.damage(header_)) return;
+  wadOptions_ = options_;
+  // Worth workers only when there is enough to read.
+  size_t lumps = 0;
+  uint64_t bytes = 0;
+  wad::DirectoryEntry entry;
+  while ((lumps < kWorthLumps || bytes < kWorthBytes) && nextReadEntry(entry)) {
+    ++lumps;
+    bytes += entry.size;
+  }
+  next_ = 0;
+  if (lumps < kWorthLumps || bytes < kWorthBytes) return;
+  counting_ = true;
+  if (!work_) work_ = std::make_unique<parallel::OrderedWork>(workers_);
+}
+
+void LumpsAhead::finishWad() {
+  pending_.clear();
+  pendingBytes_ = 0;
+  counting_ = false;
+  directory_.close();
+  source_.reset();
+  next_ = 0;
+  windowFirst_ = 0;
+  windowCount_ = 0;
+}
+
+bool LumpsAhead::nextReadEntry(wad::DirectoryEntry& entry) {
+  while (next_ < header_.lumpCount) {
+    if (next_ < windowFirst_ || next_ >= windowFirst_ + windowCount_) {
+      const size_t wanted = static_cast<size_t>(std::min<uint64_t>(header_.lumpCount - next_, kWindowEntries));
+      window_.resize(wanted * wad::EntryLayout::bytes);
+      const size_t got = directory_.read(header_.directoryOffset + next_ * wad::EntryLayout::bytes, window_);
+      windowFirst_ = next_;
+      windowCount_ = got / wad::EntryLayout::bytes;
+      // The file shrank below its directory: the walk stops there too.
+      if (windowCount_ == 0) {
+        next_ = header_.lumpCount;
+        return false;
+      }
+    }
+    const uint8_t* p = window_.data() + (next_ - windowFirst_) * wad::EntryLayout::bytes;
+    ++next_;
+    std::memcpy(entry.name.data(), p + wad::EntryLayout::name, entry.name.size());
+    if (!isReadLump(entry.name)) continue;
+    entry.offset = wad::le32(p + wad::EntryLayout::offset);
+    entry.size = wad::le32(p + wad::EntryLayout::size);
+    return true;
+  }
+  return false;
+}
+
+void LumpsAhead::fill() {
+  while (pendingBytes_ < kBytesAheadPerWorker * workers_) {
+    std::vector<wad::DirectoryEntry> entries;
+    uint64_t bytes = 0;
+    wad::DirectoryEntry entry;
+    while (bytes < kBatchBytes && nextReadEntry(entry)) {
+      entries.push_back(entry);
+      bytes += entry.size;
+    }
+    if (entries.empty()) return;
+    std::shared_future<std::shared_ptr<const Batch>> batch =
+        work_->aside([source = source_, entries, options = wadOptions_] {
+          return std::make_shared<const Batch>(countOnWorker(source, entries, options));
+        });
+    for (size_t i = 0; i < entries.size(); ++i) pending_.push_back({entries[i], batch, i});
+    pendingBytes_ += bytes;
+  }
+}
+
+std::shared_ptr<const census::LumpCount> LumpsAhead::take(wad::WadReader& reader, const wad::DirectoryEntry& entry) {
+  const std::shared_ptr<platform::ByteSource>& source = reader.source();
+  if (!source) return nullptr;
+  if (source != source_) startWad(source);
+  if (!counting_) return nullptr;
+  fill();
+  while (!pending_.empty()) {
+    Pending front = std::move(pending_.front());
+    pending_.pop_front();
+    pendingBytes_ -= front.entry.size;
+    // Lumps the walk passed by are dropped, counted or not.
+    if (!sameEntry(front.entry, entry)) continue;
+    fill();
+    const std::shared_ptr<const Batch>& batch = work_->await(front.batch);
+    return std::shared_ptr<const census::LumpCount>(batch, &(*batch)[front.index]);
+  }
+  // Not queued: found in the directory, so the lumps after it are counted ahead.
+  wad::DirectoryEntry next;
+  while (nextReadEntry(next)) {
+    if (sameEntry(next, entry)) break;
+  }
+  fill();
+  return nullptr;
+}
+
+}  // namespace lookahead
