@@ -18,10 +18,16 @@ namespace {
 // enough that the counts held stay small.
 constexpr uint64_t kBatchBytes = 1024 * 1024;
 constexpr uint64_t kBytesAheadPerWorker = 3 * kBatchBytes;
-// A WAD with fewer lumps to read, or fewer bytes of them, than this is
-// counted by its walk alone: starting workers would cost more than it saves.
-constexpr size_t kWorthLumps = 2;
-constexpr uint64_t kWorthBytes = 1024 * 1024;
+// Workers cost their start and their memory: a WAD with less to read than
+// kWorthCost is counted by its walk alone; one with more gets two, and one
+// more for every kCostPerWorker. Parsing a TEXTMAP costs about ten times as
+// much as counting a binary lump of the same size.
+constexpr uint64_t kWorthCost = 1024 * 1024;
+constexpr uint64_t kCostPerWorker = 16 * 1024 * 1024;
+constexpr uint64_t kTextmapCostFactor = 10;
+// More threads than processors would only hold memory; so would more than
+// this many on a machine of very many.
+constexpr size_t kMostWorkers = 64;
 // Directory entries read at a time.
 constexpr size_t kWindowEntries = 4096;
 
@@ -67,18 +73,19 @@ void LumpsAhead::startWad(const std::shared_ptr<platform::ByteSource>& source) {
   header_ = directory_.readHeader();
   if (directory_.damage(header_)) return;
   wadOptions_ = options_;
-  // Worth workers only when there is enough to read.
-  size_t lumps = 0;
-  uint64_t bytes = 0;
+  uint64_t cost = 0;
   wad::DirectoryEntry entry;
-  while ((lumps < kWorthLumps || bytes < kWorthBytes) && nextReadEntry(entry)) {
-    ++lumps;
-    bytes += entry.size;
-  }
+  while (nextReadEntry(entry)) cost += wad::isTextmap(entry.name) ? kTextmapCostFactor * entry.size : entry.size;
   next_ = 0;
-  if (lumps < kWorthLumps || bytes < kWorthBytes) return;
+  const size_t most = std::min({workers_, parallel::processorCount(), kMostWorkers});
+  if (cost < kWorthCost || most < 2) return;
+  const size_t workers = static_cast<size_t>(std::clamp<uint64_t>(cost / kCostPerWorker, 2, most));
   counting_ = true;
-  if (!work_) work_ = std::make_unique<parallel::OrderedWork>(workers_);
+  // Once started they stay for later WADs; a WAD worth more starts more.
+  if (!work_ || work_->workers() < workers) {
+    work_.reset();
+    work_ = std::make_unique<parallel::OrderedWork>(workers);
+  }
 }
 
 void LumpsAhead::finishWad() {
@@ -118,7 +125,7 @@ bool LumpsAhead::nextReadEntry(wad::DirectoryEntry& entry) {
 }
 
 void LumpsAhead::fill() {
-  while (pendingBytes_ < kBytesAheadPerWorker * workers_) {
+  while (pendingBytes_ < kBytesAheadPerWorker * work_->workers()) {
     std::vector<wad::DirectoryEntry> entries;
     uint64_t bytes = 0;
     wad::DirectoryEntry entry;
@@ -149,7 +156,7 @@ std::shared_ptr<const census::LumpCount> LumpsAhead::take(wad::WadReader& reader
     // Lumps the walk passed by are dropped, counted or not.
     if (!sameEntry(front.entry, entry)) continue;
     fill();
-    const std::shared_ptr<const Batch>& batch = work_->await(front.batch);
+    const std::shared_ptr<const Batch>& batch = front.batch.get();
     return std::shared_ptr<const census::LumpCount>(batch, &(*batch)[front.index]);
   }
   // Not queued: found in the directory, so the lumps after it are counted ahead.

@@ -24,7 +24,7 @@ namespace lookahead {
 // dropped; one it asks for that was not counted ahead it counts itself.
 class LumpsAhead {
  public:
-  // The options are read at each WAD's first lump.
+  // At most `workers` threads; the options are read at each WAD's first lump.
   LumpsAhead(size_t workers, const census::ExaminationOptions& options);
   LumpsAhead(const LumpsAhead&) = delete;
   LumpsAhead& operator=(const LumpsAhead&) = delete;
@@ -50,7 +50,7 @@ class LumpsAhead {
   };
 
   // A new file: its directory is read from the start; a WAD with little to
-  // read is counted by its walk alone.
+  // read is counted by its walk alone, one with more gets more workers.
   void startWad(const std::shared_ptr<platform::ByteSource>& source);
   // The next entry of the directory whose lump a handler reads, if any is left.
   bool nextReadEntry(wad::DirectoryEntry& entry);

@@ -1,7 +1,8 @@
 // Runs on several workers against the same runs on one: every file written,
 // standard output, standard error and the exit status byte for byte alike,
 // on the samples, a generated 200-WAD listing and a generated megawad, also
-// when a write fails part way.
+// when a write fails part way; and one WAD alone, whose maps' lumps are
+// counted on workers ahead of its walk.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "tests/support/e2e_names.h"
+#include "tests/support/map_records.h"
+#include "tools/udmf_conversion.h"
 #include "tools/wad_builder.h"
 #include "tools/wad_builder_map_lumps.h"
 
@@ -21,6 +24,66 @@ using wadbuilder::WadBuilder;
 
 const std::string kSamples = SAMPLES_DIR;
 constexpr int kSeconds = 300;
+
+// Binary and UDMF maps of varied things, lines and sectors, with damage in
+// the middle: a map in another format (no BEHAVIOR), a TEXTMAP that breaks
+// the grammar, a LINEDEFS lump that runs past the end of the file, a TEXTMAP
+// of another game's namespace, and THINGS before any marker.
+std::string mixedWad() {
+  using testing_support::line;
+  using testing_support::sector;
+  using testing_support::thing;
+  auto things = [](int seed) {
+    std::vector<Thing> made;
+    for (int k = 0; k < 12000; ++k) {
+      // Known and unknown types at every skill, mode and class.
+      made.push_back(thing(static_cast<uint16_t>((k * 7 + seed) % 40 == 0 ? 9999 : 10 + (k * 13 + seed) % 120),
+                           static_cast<uint16_t>((k * 31 + seed) % 2048)));
+    }
+    return made;
+  };
+  auto lines = [](int seed) {
+    std::vector<wadbuilder::Linedef> made;
+    for (int k = 0; k < 6000; ++k) {
+      made.push_back(line(static_cast<uint8_t>((k + seed) % 90), static_cast<uint8_t>((k * 3 + seed) % 12)));
+    }
+    return made;
+  };
+  auto sectors = [](int seed) {
+    std::vector<wadbuilder::Sector> made;
+    for (int k = 0; k < 900; ++k) made.push_back(sector(static_cast<uint16_t>((k * 5 + seed) % 220)));
+    return made;
+  };
+  auto textmap = [&](int seed, const std::string& space) {
+    const std::string things_ = wadbuilder::thingsLump(things(seed));
+    const std::string lines_ = wadbuilder::linedefsLump(lines(seed));
+    const std::string sectors_ = wadbuilder::sectorsLump(sectors(seed));
+    std::string text = wadbuilder::textmapOf(wadbuilder::BinaryMap{things_, lines_, "", "", sectors_});
+    const std::string hexen = "namespace = \"hexen\";";
+    text.replace(text.find(hexen), hexen.size(), "namespace = \"" + space + "\";");
+    return text;
+  };
+  std::string broken = textmap(4, "hexen");
+  broken.insert(broken.size() / 2, "} = ;");
+  WadBuilder wad;
+  wad.add("THINGS", wadbuilder::thingsLump(things(9)));
+  wad.addMap("MAP01", things(1), lines(1), sectors(1));
+  wad.add("MAP02", "").add("TEXTMAP", textmap(2, "hexen")).add("ENDMAP", "");
+  wad.add("MAP03", "")
+      .add("THINGS", wadbuilder::thingsLump(things(3)))
+      .add("LINEDEFS", wadbuilder::linedefsLump(lines(3)))
+      .add("SECTORS", wadbuilder::sectorsLump(sectors(3)));
+  wad.add("MAP04", "").add("TEXTMAP", broken).add("ENDMAP", "");
+  wad.add("MAP05", "")
+      .add("THINGS", wadbuilder::thingsLump(things(5)))
+      .addEntry({.name = "LINEDEFS", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 0x7FFFFFF0})
+      .add("SECTORS", wadbuilder::sectorsLump(sectors(5)))
+      .add("BEHAVIOR", "");
+  wad.add("MAP06", "").add("TEXTMAP", textmap(6, "doom")).add("ENDMAP", "");
+  wad.addMap("MAP07", things(7), lines(7), sectors(7));
+  wad.add("MAP08", "").add("TEXTMAP", textmap(8, "zdoom")).add("ENDMAP", "");
+  return wad.bytes();
+}
 
 // Every file under `folder` by its relative path, with its bytes.
 std::map<std::string, std::string> filesUnder(const fs::path& folder) {
@@ -50,6 +113,8 @@ class Inputs {
         .addEntry({.name = "MAPINFO", .bytes = "", .overrideEntry = true, .entryOffset = 12, .entrySize = 1000000})
         .writeTo(dir_.file("HURT.WAD"));
     writeFile(dir_.file("DAMAGED.WAD"), "PWAD\x05\x00\x00\x00");
+    writeFile(dir_.file("UDMF.WAD"), wadbuilder::udmfWadOf(readFile(dir_.file("MEGA.WAD"))));
+    writeFile(dir_.file("MIXED.WAD"), mixedWad());
     testing_support::writeZip(dir_.file("MAPS.PK3"), {{"maps/keep.wad", readFile(dir_.file("HEXKEEP.WAD"))},
                                                       {"MAPINFO.txt", "map 1 \"ONE\"\n"},
                                                       {"maps/empty.wad", ""},
@@ -148,6 +213,30 @@ TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
   }
 }
 
+TEST(ParallelRuns, TheMapsOfOneWadAreThoseOfOneWorker) {
+  const std::vector<std::string> every = {"-m", "c", "-c", "fcm", "--own", "c", "-s", "7"};
+  const RunCase cases[] = {
+      {"the megawad's report and screen", MAPCENSUS_PATH, withInputs({"-o", "report.txt"}, {"MEGA.WAD"})},
+      {"the megawad as JSON", MAPCENSUS_PATH, withInputs(withInputs({"-f", "json"}, every), {"MEGA.WAD"})},
+      {"the UDMF megawad's report", MAPCENSUS_PATH, withInputs(withInputs({"-q", "-o", "report.txt"}, every), {"UDMF.WAD"})},
+      {"the UDMF megawad as CSV", MAPCENSUS_PATH, {"-f", "csv", "-s", "3", "UDMF.WAD"}},
+      {"damaged maps in the middle", MAPCENSUS_PATH, withInputs({"-o", "report.txt"}, {"MIXED.WAD"})},
+      {"damaged maps as JSON", MAPCENSUS_PATH, withInputs(withInputs({"-f", "json"}, every), {"MIXED.WAD"})},
+      {"the balance of one walk", MAPCENSUS_PATH, {"--balance", "-o", "report.txt", "MEGA.WAD", "MIXED.WAD"}},
+  };
+  for (const RunCase& c : cases) {
+    const Outcome one = runWithJobs(c.program, c.args, "1");
+    EXPECT_NE(one.run.out.size() + (one.files.count("report.txt") ? one.files.at("report.txt").size() : 0), 0u)
+        << c.what;
+    expectAlike(one, runWithJobs(c.program, c.args, "8"), std::string(c.what) + ", -j 8");
+  }
+  // The damage is met: its warnings are on standard error, in their places.
+  const Outcome mixed = runWithJobs(MAPCENSUS_PATH, {"-q", "MIXED.WAD"}, "8");
+  EXPECT_NE(mixed.run.err.find("SYNTAX ERROR"), std::string::npos) << mixed.run.err;
+  EXPECT_NE(mixed.run.err.find("DAMAGED LUMP LINEDEFS"), std::string::npos) << mixed.run.err;
+  expectAlike(runWithJobs(MAPCENSUS_PATH, {"-q", "MIXED.WAD"}, "1"), mixed, "the warnings, -j 8");
+}
+
 TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
   // The whole report first, then runs whose files may grow to part of it.
   const std::vector<std::string> report = withInputs({"-q", "-o", "report.txt"}, kEveryInput);
@@ -164,6 +253,10 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
     }
     return size;
   }();
+  // One WAD alone, its maps counted ahead of its walk.
+  const std::vector<std::string> megawad = {"-o", "report.txt", "-s", "7", "MEGA.WAD"};
+  const Outcome counted = runWithJobs(MAPCENSUS_PATH, megawad, "1");
+  ASSERT_EQ(counted.run.status, 0) << counted.run.err;
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -171,6 +264,7 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
   } cases[] = {
       {"the report", report, full.size() / 2},
       {"the pictures", pictures, largest - 1},
+      {"the megawad's report", megawad, counted.files.at("report.txt").size() / 2},
   };
   for (const auto& c : cases) {
     const Outcome one = runWithJobs(MAPCENSUS_PATH, c.args, "1", c.limit);
