@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
 #include "wad/little_endian.h"
@@ -70,13 +71,20 @@ void LumpsAhead::startWad(const std::shared_ptr<platform::ByteSource>& source) {
   finishWad();
   source_ = source;
   directory_.openSource(source);
-  header_ = directory_.readHeader();
+  try {
+    header_ = directory_.readHeader();
+  } catch (const std::exception&) {
+    // Only the walk's own reads decide what fails, and where.
+    return;
+  }
   if (directory_.damage(header_)) return;
   wadOptions_ = options_;
   uint64_t cost = 0;
   wad::DirectoryEntry entry;
   while (nextReadEntry(entry)) cost += wad::isTextmap(entry.name) ? kTextmapCostFactor * entry.size : entry.size;
   next_ = 0;
+  windowFirst_ = 0;
+  windowCount_ = 0;
   const size_t most = std::min({workers_, parallel::processorCount(), kMostWorkers});
   if (cost < kWorthCost || most < 2) return;
   const size_t workers = static_cast<size_t>(std::clamp<uint64_t>(cost / kCostPerWorker, 2, most));
@@ -104,7 +112,12 @@ bool LumpsAhead::nextReadEntry(wad::DirectoryEntry& entry) {
     if (next_ < windowFirst_ || next_ >= windowFirst_ + windowCount_) {
       const size_t wanted = static_cast<size_t>(std::min<uint64_t>(header_.lumpCount - next_, kWindowEntries));
       window_.resize(wanted * wad::EntryLayout::bytes);
-      const size_t got = directory_.read(header_.directoryOffset + next_ * wad::EntryLayout::bytes, window_);
+      size_t got = 0;
+      try {
+        got = directory_.read(header_.directoryOffset + next_ * wad::EntryLayout::bytes, window_);
+      } catch (const std::exception&) {
+        // Nothing more is counted ahead; the walk's own reads meet the fault.
+      }
       windowFirst_ = next_;
       windowCount_ = got / wad::EntryLayout::bytes;
       // The file shrank below its directory: the walk stops there too.
