@@ -41,22 +41,28 @@ bool sameEntry(const wad::DirectoryEntry& a, const wad::DirectoryEntry& b) {
   return a.offset == b.offset && a.size == b.size && a.name == b.name;
 }
 
-std::vector<census::LumpCount> countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
-                                            const std::vector<wad::DirectoryEntry>& entries,
-                                            const census::ExaminationOptions& options) {
+}  // namespace
+
+std::vector<LumpsAhead::Counted> LumpsAhead::countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
+                                                          const std::vector<wad::DirectoryEntry>& entries,
+                                                          const census::ExaminationOptions& options) {
   // Each thread keeps its reader and its read buffer from task to task.
   thread_local wad::WadReader reader;
   struct Closing {
     ~Closing() { reader.close(); }
   } closing;
   reader.openSource(source);
-  std::vector<census::LumpCount> counts;
-  counts.reserve(entries.size());
-  for (const wad::DirectoryEntry& entry : entries) counts.push_back(census::countLump(reader, entry, options));
+  std::vector<Counted> counts(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    // A lump that cannot be read fails where the walk takes it, not the lumps beside it.
+    try {
+      counts[i].count = census::countLump(reader, entries[i], options);
+    } catch (...) {
+      counts[i].failure = std::current_exception();
+    }
+  }
   return counts;
 }
-
-}  // namespace
 
 LumpsAhead::LumpsAhead(size_t workers, const census::ExaminationOptions& options)
     : workers_(std::max<size_t>(workers, 1)), options_(options) {}
@@ -170,7 +176,9 @@ std::shared_ptr<const census::LumpCount> LumpsAhead::take(wad::WadReader& reader
     if (!sameEntry(front.entry, entry)) continue;
     fill();
     const std::shared_ptr<const Batch>& batch = front.batch.get();
-    return std::shared_ptr<const census::LumpCount>(batch, &(*batch)[front.index]);
+    const Counted& counted = (*batch)[front.index];
+    if (counted.failure) std::rethrow_exception(counted.failure);
+    return std::shared_ptr<const census::LumpCount>(batch, &counted.count);
   }
   // Not queued: found in the directory, so the lumps after it are counted ahead.
   wad::DirectoryEntry next;

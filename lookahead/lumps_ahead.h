@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <future>
 #include <memory>
 #include <vector>
@@ -41,8 +42,12 @@ class LumpsAhead {
 
  private:
   // Lumps that follow each other are counted together, so that small ones
-  // cost little more than their reading.
-  using Batch = std::vector<census::LumpCount>;
+  // cost little more than their reading; each keeps its own failure.
+  struct Counted {
+    census::LumpCount count;
+    std::exception_ptr failure;
+  };
+  using Batch = std::vector<Counted>;
   struct Pending {
     wad::DirectoryEntry entry;
     std::shared_future<std::shared_ptr<const Batch>> batch;
@@ -56,6 +61,10 @@ class LumpsAhead {
   bool nextReadEntry(wad::DirectoryEntry& entry);
   // Queues lumps until the bound of lumps ahead is reached or the directory ends.
   void fill();
+  // A batch's counts, on a worker.
+  static std::vector<Counted> countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
+                                            const std::vector<wad::DirectoryEntry>& entries,
+                                            const census::ExaminationOptions& options);
 
   size_t workers_;
   const census::ExaminationOptions& options_;

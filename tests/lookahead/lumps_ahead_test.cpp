@@ -126,33 +126,37 @@ TEST(ParallelLumpsAhead, AFailedReadThrowsWhereTheWalkReadsItsLump) {
   const std::string bytes = megawad();
   const census::ExaminationOptions options;
   lookahead::LumpsAhead ahead(8, options);
-  // The reads of the seventh map's lumps on fail.
-  const uint64_t failFrom = bytes.size() / 2;
-  wad::WadReader reader;
-  reader.openSource(platform::makeMemorySource(bytes));
-  wad::WadContext context;
-  context.header = reader.readHeader();
-  reader.openSource(std::make_shared<FailingSource>(bytes, failFrom, context.header.directoryOffset));
-  size_t before = 0;
-  std::string failure;
-  wad::LumpHandlers handlers;
-  auto take = [&](wad::WadReader&, wad::WadContext& at) {
-    if (!failure.empty()) return;
-    try {
-      ASSERT_NE(ahead.take(reader, at.entry), nullptr);
-      EXPECT_LE(at.entry.offset + uint64_t{at.entry.size}, failFrom);
-      ++before;
-    } catch (const platform::FatalError& error) {
-      EXPECT_GT(at.entry.offset + uint64_t{at.entry.size}, failFrom);
-      failure = error.what();
-    }
-  };
-  handlers.onThings = take;
-  handlers.onLinedefs = take;
-  handlers.onSectors = take;
-  reader.walk(context, handlers);
-  EXPECT_GT(before, 12u);
-  EXPECT_EQ(failure, "cannot read MEGA.WAD: Input/output error");
+  // Reads fail from a place in the middle of a lump, of a map, of a batch of
+  // lumps counted together, up to the directory; the lumps before it count.
+  for (const uint64_t failFrom : {bytes.size() / 2, bytes.size() / 3 + 1000, bytes.size() * 2 / 3 + 300000}) {
+    wad::WadReader reader;
+    reader.openSource(platform::makeMemorySource(bytes));
+    wad::WadContext context;
+    context.header = reader.readHeader();
+    reader.openSource(std::make_shared<FailingSource>(bytes, failFrom, context.header.directoryOffset));
+    size_t before = 0;
+    std::string failure;
+    wad::LumpHandlers handlers;
+    auto take = [&](wad::WadReader&, wad::WadContext& at) {
+      if (!failure.empty()) return;
+      const uint64_t end = at.entry.offset + uint64_t{at.entry.size};
+      try {
+        ASSERT_NE(ahead.take(reader, at.entry), nullptr);
+        EXPECT_LE(end, failFrom) << failFrom;
+        ++before;
+      } catch (const platform::FatalError& error) {
+        EXPECT_GT(end, failFrom) << failFrom;
+        failure = error.what();
+      }
+    };
+    handlers.onThings = take;
+    handlers.onLinedefs = take;
+    handlers.onSectors = take;
+    reader.walk(context, handlers);
+    ahead.finishWad();
+    EXPECT_GT(before, 6u) << failFrom;
+    EXPECT_EQ(failure, "cannot read MEGA.WAD: Input/output error") << failFrom;
+  }
 }
 
 }  // namespace
