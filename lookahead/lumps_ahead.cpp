@@ -43,25 +43,25 @@ bool sameEntry(const wad::DirectoryEntry& a, const wad::DirectoryEntry& b) {
 
 }  // namespace
 
-std::vector<LumpsAhead::Counted> LumpsAhead::countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
-                                                          const std::vector<wad::DirectoryEntry>& entries,
-                                                          const census::ExaminationOptions& options) {
-  // Each thread keeps its reader and its read buffer from task to task.
+bool LumpsAhead::Claim::count() {
+  if (claimed.exchange(true)) return false;
+  // Each thread keeps its reader and its read buffer from batch to batch.
   thread_local wad::WadReader reader;
   struct Closing {
     ~Closing() { reader.close(); }
   } closing;
   reader.openSource(source);
-  std::vector<Counted> counts(entries.size());
+  Batch counted(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
     // A lump that cannot be read fails where the walk takes it, not the lumps beside it.
     try {
-      counts[i].count = census::countLump(reader, entries[i], options);
+      counted[i].count = census::countLump(reader, entries[i], options);
     } catch (...) {
-      counts[i].failure = std::current_exception();
+      counted[i].failure = std::current_exception();
     }
   }
-  return counts;
+  promise.set_value(std::move(counted));
+  return true;
 }
 
 LumpsAhead::LumpsAhead(size_t workers, const census::ExaminationOptions& options)
@@ -153,10 +153,11 @@ void LumpsAhead::fill() {
       bytes += entry.size;
     }
     if (entries.empty()) return;
-    std::shared_future<std::shared_ptr<const Batch>> batch =
-        work_->aside([source = source_, entries, options = wadOptions_] {
-          return std::make_shared<const Batch>(countOnWorker(source, entries, options));
-        });
+    auto batch = std::make_shared<Claim>();
+    batch->entries = entries;
+    batch->source = source_;
+    batch->options = wadOptions_;
+    work_->aside([batch] { batch->count(); });
     for (size_t i = 0; i < entries.size(); ++i) pending_.push_back({entries[i], batch, i});
     pendingBytes_ += bytes;
   }
@@ -175,10 +176,10 @@ std::shared_ptr<const census::LumpCount> LumpsAhead::take(wad::WadReader& reader
     // Lumps the walk passed by are dropped, counted or not.
     if (!sameEntry(front.entry, entry)) continue;
     fill();
-    const std::shared_ptr<const Batch>& batch = front.batch.get();
-    const Counted& counted = (*batch)[front.index];
+    front.batch->count();
+    const Counted& counted = front.batch->counts.get()[front.index];
     if (counted.failure) std::rethrow_exception(counted.failure);
-    return std::shared_ptr<const census::LumpCount>(batch, &counted.count);
+    return std::shared_ptr<const census::LumpCount>(front.batch, &counted.count);
   }
   // Not queued: found in the directory, so the lumps after it are counted ahead.
   wad::DirectoryEntry next;

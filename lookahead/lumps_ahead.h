@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -48,9 +49,23 @@ class LumpsAhead {
     std::exception_ptr failure;
   };
   using Batch = std::vector<Counted>;
+  // A batch is counted by the first to claim it: a worker, or the walk
+  // itself when it comes to a batch no worker has started (on a busy
+  // machine the workers may wait for a processor).
+  struct Claim {
+    std::vector<wad::DirectoryEntry> entries;
+    std::shared_ptr<platform::ByteSource> source;
+    census::ExaminationOptions options;
+    std::atomic<bool> claimed = false;
+    std::promise<Batch> promise;
+    std::shared_future<Batch> counts = promise.get_future().share();
+
+    // Counts the batch unless another has claimed it; true when this call did.
+    bool count();
+  };
   struct Pending {
     wad::DirectoryEntry entry;
-    std::shared_future<std::shared_ptr<const Batch>> batch;
+    std::shared_ptr<Claim> batch;
     size_t index = 0;  // within the batch
   };
 
@@ -61,10 +76,6 @@ class LumpsAhead {
   bool nextReadEntry(wad::DirectoryEntry& entry);
   // Queues lumps until the bound of lumps ahead is reached or the directory ends.
   void fill();
-  // A batch's counts, on a worker.
-  static std::vector<Counted> countOnWorker(const std::shared_ptr<platform::ByteSource>& source,
-                                            const std::vector<wad::DirectoryEntry>& entries,
-                                            const census::ExaminationOptions& options);
 
   size_t workers_;
   const census::ExaminationOptions& options_;
