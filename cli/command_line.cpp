@@ -286,10 +286,11 @@ bool judgeRevisions(const Typed& typed, const CLI::App& app, CommandLine& comman
   };
   const char* const ownFiles = "which names its own files";
   if (!typed.files.empty()) notWith("FILE \"" + text::screenSafe(text::cutName(typed.files.front())) + "\"", ownFiles);
-  for (const char* other : {"--listing", "--report", "--pictures", "--web"}) {
+  for (const char* other : {"--listing", "--report", "--web"}) {
     if (app.count(other) > 0) notWith(other, ownFiles);
   }
   if (textconv) {
+    if (app.count("--pictures") > 0) notWith("--pictures", "which writes the census's counts alone");
     for (const char* other : {"--balance", "--require"}) {
       if (app.count(other) > 0) notWith(other, "which writes the census's counts alone");
     }
