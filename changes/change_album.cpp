@@ -1,6 +1,7 @@
 #include "changes/change_album.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "census/skill_groups.h"
@@ -26,6 +27,12 @@ const compare::SectionFacts* findSection(const compare::Revision& revision, cons
     }
   }
   return nullptr;
+}
+
+// A WAD given alone by its file's name, as the census's pictures name it;
+// one inside an archive or folder by its path there.
+std::string shownName(const std::string& wad, bool alone) {
+  return alone ? std::filesystem::path(wad).filename().string() : wad;
 }
 
 }  // namespace
@@ -70,13 +77,11 @@ size_t ChangeAlbum::write(const compare::Revision& before, const compare::Revisi
     for (int group = 1; now && group <= 3; ++group) {
       if (!groups.has(group)) continue;
       pictures::DrawnPicture picture;
-      picture.entry.wadName = now->wad;
+      picture.entry.wadName = shownName(now->wad, after.singleWad);
       picture.entry.mapName = compare::sectionLabel(now->marker, now->section);
       picture.entry.group = group;
-      const pictures::PictureSubject subject{now->wad,
-                                             picture.entry.mapName +
-                                                 (old ? " - changed since " + oldName_ : " - added since " + oldName_),
-                                             options_, group};
+      const std::string since = (old ? " - changed since " : " - added since ") + shownName(oldName_, true);
+      const pictures::PictureSubject subject{picture.entry.wadName, picture.entry.mapName + since, options_, group};
       try {
         picture.bytes = pictures::renderPicture(format_, pictures::kPictureWidth, pictures::kPictureHeight,
                                                 [&](pictures::Canvas& canvas) {
