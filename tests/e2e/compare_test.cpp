@@ -182,6 +182,12 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
        kName + ": --report: not with --compare, which names its own files (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "--textconv", "SAME.WAD"}, 2, "",
        kName + ": --compare and --textconv: one or the other (try --help)\n"},
+      {{"--compare", "OLD.WAD", "newer.wad", "--web", "site"}, 2, "",
+       kName + ": --web: not with --compare, which names its own files (try --help)\n"},
+      {{"--compare", "OLD.WAD", "newer.wad", "--pictures", "notes.txt/pics"}, 2, "",
+       kName + ": cannot make notes.txt/pics: Not a directory\n"},
+      {{"--textconv", "OLD.WAD", "--pictures", "pics"}, 2, "",
+       kName + ": --pictures: not with --textconv, which writes the census's counts alone (try --help)\n"},
       // --require: its rules checked on NEW alone; 3 over 1, 2 over 3.
       {{"--compare", "OLD.WAD", "SAME.WAD", "-q", "--require", "ETT < 9"}, 0, "", ""},
       {{"--compare", "OLD.WAD", "newer.wad", "-q", "-s", "3", "--require", "monsters < 3"}, 3, "",
