@@ -328,7 +328,10 @@ TEST_F(CompareTest, PicturesMarkWhatChangedAndTheIndexListsTheChangedMapsWithThe
   RunResult png = run({"--compare", "OLD.WAD", "newer.wad", "-s", "3", "--pictures", "png", "--picture-format", "png"});
   EXPECT_EQ(png.status, 1) << png.err;
   const std::string picture = readFile(dir.file("png/newer-MAP01-SKILL3.png"));
-  EXPECT_EQ(picture.substr(0, 16), std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // 1200 by 900, as every picture.
+  EXPECT_EQ(picture.substr(12, 12), std::string("IHDR\0\0\x04\xB0\0\0\x03\x84", 12));
   writeFile(dir.file("SAME.WAD"), revision(false, true));
   RunResult same = run({"--compare", "OLD.WAD", "SAME.WAD", "--pictures", "same"});
   EXPECT_EQ(same.status, 0) << same.err;
