@@ -176,6 +176,15 @@ class SiteInBrowser(unittest.TestCase):
                              cwd=work, capture_output=True, text=True)
         if run.returncode != 0:
             raise AssertionError("mapcensus --pictures failed: " + run.stderr)
+        # Every class: the longest subtitles there are, under titles of one,
+        # two and three lines (whose subtitle is beside the legend).
+        cls.classes = os.path.join(work, "classes")
+        longer = LONG_NAME[:-4] + "_" + LONG_NAME
+        shutil.copy(os.path.join(SAMPLES, "HEXKEEP.WAD"), os.path.join(work, longer))
+        run = subprocess.run([MAPCENSUS, "-q", "-m", "c", "-c", "fcm", "--own", "f", "--pictures", cls.classes, "-s", "7",
+                              "HEXKEEP.WAD", LONG_NAME, longer], cwd=work, capture_output=True, text=True)
+        if run.returncode != 0:
+            raise AssertionError("mapcensus --pictures failed: " + run.stderr)
         with open(os.path.join(cls.site, "census.jsonl"), encoding="utf-8") as f:
             cls.lines = [json.loads(line) for line in f]
         options = Options()
@@ -222,6 +231,23 @@ class SiteInBrowser(unittest.TestCase):
                 self.driver.get("file://" + os.path.join(self.pictures, "index.html"))
                 self.assertEqual(len(self.driver.find_elements(By.TAG_NAME, "figure")), 82)
                 self.assertEqual(self.driver.execute_script(OVERFLOWS), [])
+
+    def test_the_title_and_subtitle_lines_stay_inside_the_picture_and_beside_the_legend(self):
+        names = sorted(n for n in os.listdir(self.classes) if n.endswith(".svg") and "-MAP01-" in n)
+        self.assertEqual(len(names), 9)
+        checked = 0
+        for name in names:
+            with self.subTest(picture=name):
+                self.driver.get("file://" + os.path.join(self.classes, name))
+                boxes = self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('text')).filter(t => t.getAttribute('x') === '16')"
+                    ".map(t => { const b = t.getBBox(); return [Number(t.getAttribute('y')), b.x + b.width, t.textContent]; });")
+                self.assertTrue(boxes)
+                for baseline, right, text in boxes:
+                    # Beside the legend a line keeps to the map's width.
+                    self.assertLessEqual(right, 1200 - 16 if baseline < 84 else 876, text)
+                    checked += 1
+        self.assertGreater(checked, 12)
 
     def test_the_search_field_filters_maps_by_wad_name_and_marker(self):
         self.open("index.html")
