@@ -463,7 +463,7 @@ std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<c
     for (const FileTotals& totals : file.totals) fileTotals(html, totals);
     html += "</section>\n";
   }
-  if (wads == 0) html += "<p>No WADs.</p>\n";
+  if (files.empty()) html += "<p>No WADs.</p>\n";
   html += "</main>\n";
   html += kSearchScript;
   html += "</body>\n</html>\n";
