@@ -330,6 +330,13 @@ std::string embedded(const FilePage& file) {
   return "<script type=\"application/json\" id=\"census-data\">" + safe + "</script>\n";
 }
 
+// The anchor of a map on its FILE's page: "s1" on a WAD's own page, "w2-s1"
+// for the second WAD of an archive, whose first may have a MAP01 too.
+std::string mapAnchor(const FilePage& file, size_t wad, const MapPage& map) {
+  const std::string section = "s" + std::to_string(map.census.value("section", 0));
+  return file.several ? "w" + std::to_string(wad + 1) + "-" + section : section;
+}
+
 // A WAD's maps, under a cluster heading where MAPINFO names one.
 void wadMaps(std::string& html, const census::ExaminationOptions& options, const FilePage& file, size_t w,
              const std::string& heading) {
@@ -384,11 +391,6 @@ void wadIndex(std::string& html, const FilePage& file, size_t w, const std::stri
 }
 
 }  // namespace
-
-std::string mapAnchor(const FilePage& file, size_t wad, const MapPage& map) {
-  const std::string section = "s" + std::to_string(map.census.value("section", 0));
-  return file.several ? "w" + std::to_string(wad + 1) + "-" + section : section;
-}
 
 std::string filePageHtml(const census::ExaminationOptions& options, const FilePage& file) {
   if (!file.several && file.wads.size() == 1) {

@@ -50,10 +50,6 @@ struct FilePage {
   std::vector<FileTotals> totals;
 };
 
-// The anchor of a map on its FILE's page: "s1" on a WAD's own page, "w2-s1"
-// for the second WAD of an archive, whose first may have a MAP01 too.
-std::string mapAnchor(const FilePage& file, size_t wad, const MapPage& map);
-
 // The FILE's page: every WAD in order (an archive's or folder's each under
 // its path inside), its maps grouped by cluster where MAPINFO names
 // clusters, each with a switch between its skill groups showing that
