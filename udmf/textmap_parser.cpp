@@ -1,5 +1,7 @@
 #include "udmf/textmap_parser.h"
 
+#include "udmf/block_masks.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -580,44 +582,96 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-#if defined(__SSE2__)
-// The bytes of 32 that matter to a field statement, a bit each: one load and
-// a few compares for the whole of `name = value;` where it fits, so the
-// statement's ends are not found one scan after another.
-struct StatementBits {
-  uint64_t wordStop = 0;   // bytes that end a bare value, '/' among them
-  uint64_t quote = 0;
-  uint64_t stringStop = 0;  // '\\' and line feeds, which the token machine takes
-  uint64_t semicolon = 0;
-};
-
-inline StatementBits statementBits(const uint8_t* p) {
-  StatementBits bits;
-  for (int half = 0; half < 2; ++half) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
-    const __m128i semicolon = equal(b, ';');
-    const __m128i quote = equal(b, '"');
-    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
-    stop = _mm_or_si128(stop, _mm_or_si128(semicolon, equal(b, '/')));
-    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
-    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
-    stop = _mm_or_si128(stop, _mm_or_si128(quote, equal(b, '\'')));
-    stop = _mm_or_si128(stop, equal(b, '='));
-    const __m128i stringStop = _mm_or_si128(equal(b, '\\'), equal(b, '\n'));
-    const int shift = 16 * half;
-    auto maskOf = [shift](__m128i lanes) {
-      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
-    };
-    bits.wordStop |= maskOf(stop);
-    bits.quote |= maskOf(quote);
-    bits.stringStop |= maskOf(stringStop);
-    bits.semicolon |= maskOf(semicolon);
-  }
-  return bits;
-}
-#endif
 
 }  // namespace
+
+namespace {
+
+// The bits of `mask` from bit `from` on (none when `from` is 64).
+inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return from >= 64 ? 0 : mask & (~uint64_t{0} << from); }
+// The bits of `mask` below bit `to`.
+inline uint64_t bitsBelow(uint64_t mask, unsigned to) { return to >= 64 ? mask : mask & ((uint64_t{1} << to) - 1); }
+inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)); }  // 64: none
+
+// Whether the bytes of a bare value hold no byte that ends a word.
+bool isWholeWord(const uint8_t* p, const uint8_t* end) {
+  for (; p < end; ++p) {
+    if ((kClasses[*p] & wordStopByte) != 0 || *p == '/') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const uint8_t* TextmapParser::readFields(const uint8_t* p, const uint8_t* const end) {
+  while (expect_ == Expect::field) {
+    const auto size = static_cast<unsigned>(std::min<ptrdiff_t>(static_cast<ptrdiff_t>(kBlockBytes), end - p));
+    if (size == 0) return p;
+    const BlockMasks masks = size == kBlockBytes ? fullBlockMasks(p) : blockMasksOf(p, size);
+    const uint64_t inside = bitsBelow(~uint64_t{0}, size);
+    const uint64_t tokens = ~masks.space & inside;
+    // Read up to `at`; `left` when the statement there is the caller's.
+    unsigned at = 0;
+    bool left = false;
+    for (;;) {
+      const unsigned start = firstBit(bitsFrom(tokens, at));
+      if (start >= size) {
+        at = size;
+        break;
+      }
+      at = start;
+      if (p[start] == '}') {
+        closeBlock();
+        expect_ = Expect::statement;
+        at = start + 1;
+        left = true;
+        break;
+      }
+      // `name = value;`: the first ';' ends it, unless a string holds that ';', which the checks below find.
+      const unsigned semicolon = firstBit(bitsFrom(masks.semicolon, start));
+      if (semicolon >= size) {
+        // Past the block: read again from this statement, unless it is the block's first.
+        left = start == 0;
+        break;
+      }
+      const unsigned nameEnd = firstBit(bitsFrom(~masks.name, start));
+      const unsigned value = nameEnd + 3;
+      if (nameEnd == start || value >= semicolon || p[nameEnd] != ' ' || p[nameEnd + 1] != '=' ||
+          p[nameEnd + 2] != ' ') {
+        left = true;
+        break;
+      }
+      const uint64_t valueBits = bitsFrom(bitsBelow(inside, semicolon), value);
+      const bool string = p[value] == '"';
+      if (string) {
+        // One string, closed right before the ';', no escape or line feed in it.
+        const unsigned last = semicolon - 1;
+        if (last == value || (masks.quote & valueBits) != ((uint64_t{1} << value) | (uint64_t{1} << last)) ||
+            ((masks.backslash | masks.lineFeed) & valueBits) != 0) {
+          left = true;
+          break;
+        }
+      } else {
+        // A sign alone may have its number after a blank or a comment: the token machine's.
+        const bool sign = semicolon == value + 1 && (p[value] == '+' || p[value] == '-');
+        if (sign || ((valueBits & ~masks.plainValue) != 0 && !isWholeWord(p + value, p + semicolon))) {
+          left = true;
+          break;
+        }
+      }
+      const Name name = lookUp(p + start, nameEnd - start, end);
+      field_ = isKept(block_, name, geometry_) ? name : unknownName;
+      if (field_ != unknownName && !string) {
+        assignValue(std::string_view(reinterpret_cast<const char*>(p + value), semicolon - value), false);
+      }
+      at = semicolon + 1;
+    }
+    lineFeeds_ += static_cast<uint64_t>(std::popcount(bitsBelow(masks.lineFeed, at)));
+    p += at;
+    if (left) return p;
+  }
+  return p;
+}
 
 const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* const end) {
   // Where the last whole statement ended, and the line feeds before it.
@@ -627,6 +681,11 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
     while (p < end && isSpace(*p)) lineFeeds += *p++ == '\n';
   };
   for (;;) {
+    if (expect_ == Expect::field) {
+      lineFeeds_ = lineFeeds;
+      p = readFields(p, end);
+      lineFeeds = lineFeeds_;
+    }
     skipSpaces();
     done = p;
     lineFeeds_ = lineFeeds;
@@ -660,40 +719,6 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
       continue;
     }
 
-#if defined(__SSE2__)
-    // The common shape, `name = value;` within 32 bytes, found in one step.
-    if (end - nameStart >= 32) {
-      const StatementBits bits = statementBits(nameStart);
-      const auto at = [&](uint64_t mask, unsigned from) {
-        return static_cast<unsigned>(std::countr_zero(mask >> from << from));  // 64: none
-      };
-      const unsigned equals = static_cast<unsigned>(nameLength);
-      const unsigned value = equals + 3;
-      if (value < 32 && nameStart[equals] == ' ' && nameStart[equals + 1] == '=' &&
-          nameStart[equals + 2] == ' ') {
-        unsigned valueEnd = 64;
-        const bool string = nameStart[value] == '"';
-        if (string) {
-          const unsigned close = at(bits.quote, value + 1);
-          if (close < 32 && at(bits.stringStop, value + 1) > close) valueEnd = close + 1;
-        } else {
-          const unsigned stop = at(bits.wordStop, value);
-          // A sign alone may have its number after a blank or a comment: the token machine's.
-          const bool sign = stop == value + 1 && (nameStart[value] == '+' || nameStart[value] == '-');
-          if (stop > value && stop < 32 && !sign) valueEnd = stop;
-        }
-        if (valueEnd < 32 && (bits.semicolon >> valueEnd & 1u) != 0) {
-          p = nameStart + valueEnd + 1;
-          const Name name = lookUp(nameStart, nameLength, end);
-          field_ = isKept(block_, name, geometry_) ? name : unknownName;
-          if (field_ != unknownName && !string) {
-            assignValue(std::string_view(reinterpret_cast<const char*>(nameStart + value), valueEnd - value), false);
-          }
-          continue;
-        }
-      }
-    }
-#endif
     // `name = value;` inside a block, the value a word or a string with no escape.
     skipSpaces();
     if (p == end || *p != '=') return done;

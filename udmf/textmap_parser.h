@@ -59,6 +59,11 @@ class TextmapParser {
   // where it stopped: the end of the bytes, or the start of a statement it
   // leaves to the token machine (cut short, commented, unusual or wrong).
   const uint8_t* readStatements(const uint8_t* p, const uint8_t* end);
+  // Reads the field statements of the usual shapes, `name = value;` with a
+  // plain value or string, and a block's closing `}`, 64 bytes at a time from
+  // their masks. Returns where it stopped: the end of the bytes, after a `}`,
+  // or the start of a statement it leaves to readStatements.
+  const uint8_t* readFields(const uint8_t* p, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
