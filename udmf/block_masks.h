@@ -17,31 +17,23 @@ namespace udmf {
 struct BlockMasks {
   uint64_t space = 0;       // ' ', '\t', '\n', '\v', '\f', '\r'
   uint64_t name = 0;        // letters, digits and '_'
-  uint64_t plainValue = 0;  // name bytes and '+', ',', '-', '.': a bare value of these alone ends at no byte
   uint64_t semicolon = 0;
-  uint64_t quote = 0;
-  uint64_t backslash = 0;
-  uint64_t lineFeed = 0;
 };
 
 constexpr size_t kBlockBytes = 64;
 
 namespace block_masks_detail {
 
-enum : uint8_t { space = 1, name = 2, plain = 4, semicolon = 8, quote = 16, backslash = 32, lineFeed = 64 };
+enum : uint8_t { space = 1, name = 2, semicolon = 4 };
 
 constexpr std::array<uint8_t, 256> buildKinds() {
   std::array<uint8_t, 256> kinds{};
   for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) kinds[static_cast<size_t>(c)] = space;
-  kinds['\n'] |= lineFeed;
-  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<size_t>(c)] = name | plain;
-  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<size_t>(c)] = name | plain;
-  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name | plain;
-  kinds['_'] = name | plain;
-  for (int c : {'+', ',', '-', '.'}) kinds[static_cast<size_t>(c)] = plain;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<size_t>(c)] = name;
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<size_t>(c)] = name;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name;
+  kinds['_'] = name;
   kinds[';'] = semicolon;
-  kinds['"'] = quote;
-  kinds['\\'] = backslash;
   return kinds;
 }
 
@@ -56,8 +48,10 @@ inline __m128i inRange(__m128i bytes, uint8_t from, uint8_t count) {
 
 inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
 
-inline uint64_t bitsOf(__m128i lanes, int shift) {
-  return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
+// Four masks of 16 lanes as one of 64 bits.
+inline uint64_t bitsOf(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const auto bits = [](__m128i lanes) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))); };
+  return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
 }
 #endif
 
@@ -72,11 +66,7 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
     const uint64_t bit = uint64_t{1} << i;
     if ((kind & block_masks_detail::space) != 0) masks.space |= bit;
     if ((kind & block_masks_detail::name) != 0) masks.name |= bit;
-    if ((kind & block_masks_detail::plain) != 0) masks.plainValue |= bit;
     if ((kind & block_masks_detail::semicolon) != 0) masks.semicolon |= bit;
-    if ((kind & block_masks_detail::quote) != 0) masks.quote |= bit;
-    if ((kind & block_masks_detail::backslash) != 0) masks.backslash |= bit;
-    if ((kind & block_masks_detail::lineFeed) != 0) masks.lineFeed |= bit;
   }
   return masks;
 }
@@ -85,25 +75,46 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
 inline BlockMasks fullBlockMasks(const uint8_t* p) {
 #if defined(__SSE2__)
   using namespace block_masks_detail;
-  BlockMasks masks;
+  __m128i space[4], name[4], semicolon[4];
   for (int part = 0; part < 4; ++part) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
-    const int shift = 16 * part;
-    const __m128i lineFeed = equal(b, '\n');
-    masks.space |= bitsOf(_mm_or_si128(inRange(b, '\t', 5), equal(b, ' ')), shift);
+    space[part] = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
     const __m128i letter = inRange(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
-    const __m128i name = _mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_'));
-    masks.name |= bitsOf(name, shift);
-    masks.plainValue |= bitsOf(_mm_or_si128(name, inRange(b, '+', 4)), shift);
-    masks.semicolon |= bitsOf(equal(b, ';'), shift);
-    masks.quote |= bitsOf(equal(b, '"'), shift);
-    masks.backslash |= bitsOf(equal(b, '\\'), shift);
-    masks.lineFeed |= bitsOf(lineFeed, shift);
+    name[part] = _mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_'));
+    semicolon[part] = equal(b, ';');
   }
+  BlockMasks masks;
+  masks.space = bitsOf(space[0], space[1], space[2], space[3]);
+  masks.name = bitsOf(name[0], name[1], name[2], name[3]);
+  masks.semicolon = bitsOf(semicolon[0], semicolon[1], semicolon[2], semicolon[3]);
   return masks;
 #else
   return blockMasksOf(p, kBlockBytes);
 #endif
+}
+
+// The line feeds of the bytes from `p` to `end`.
+inline uint64_t lineFeedsIn(const uint8_t* p, const uint8_t* end) {
+  uint64_t count = 0;
+#if defined(__SSE2__)
+  while (end - p >= 16 * 255) {
+    // Up to 255 rounds of 16 lanes counting down from zero, then summed.
+    __m128i lanes = _mm_setzero_si128();
+    for (int round = 0; round < 255; ++round, p += 16) {
+      lanes = _mm_sub_epi8(lanes, block_masks_detail::equal(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), '\n'));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) + static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+  __m128i lanes = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    lanes = _mm_sub_epi8(lanes, block_masks_detail::equal(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), '\n'));
+  }
+  const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+  count += static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) + static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
 }
 
 }  // namespace udmf

@@ -76,6 +76,17 @@ constexpr NameKey keyOfLower(std::string_view text) {
 
 constexpr uint64_t kFold = 0x2020202020202020u;
 
+// The bytes of a name of each length 0 … 16 within its two words.
+constexpr std::array<NameKey, 17> buildNameMasks() {
+  std::array<NameKey, 17> masks{};
+  for (size_t length = 0; length <= 16; ++length) {
+    for (size_t i = 0; i < length; ++i) (i < 8 ? masks[length].low : masks[length].high) |= uint64_t{0xFF} << (i % 8 * 8);
+  }
+  return masks;
+}
+
+constexpr std::array<NameKey, 17> kNameMasks = buildNameMasks();
+
 // The key of the `length` (1 … 16) name bytes at `text`, in any case. Reads
 // the 16 bytes at once when `end` allows.
 inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
@@ -86,10 +97,8 @@ inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
   } else {
     for (size_t i = 0; i < length; ++i) (i < 8 ? key.low : key.high) |= uint64_t{text[i]} << (i % 8 * 8);
   }
-  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (length * 8)) - 1;
-  const uint64_t highMask = length <= 8 ? 0 : length == 16 ? ~uint64_t{0} : (uint64_t{1} << ((length - 8) * 8)) - 1;
-  key.low = (key.low | kFold) & lowMask;
-  key.high = (key.high | kFold) & highMask;
+  key.low = (key.low | kFold) & kNameMasks[length].low;
+  key.high = (key.high | kFold) & kNameMasks[length].high;
   return key;
 }
 
@@ -217,6 +226,12 @@ bool isFloatText(std::string_view text) {
   return (point || exponent) && i == text.size();
 }
 
+// `true` in any case.
+inline bool isTrue(std::string_view text) {
+  return text.size() == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' && (text[2] | 0x20) == 'u' &&
+         (text[3] | 0x20) == 'e';
+}
+
 WordValue classify(std::string_view text, bool cut) {
   WordValue value;
   if (cut) return value;  // longer than any number a field of the census holds
@@ -267,10 +282,12 @@ WordValue classify(std::string_view text, bool cut) {
   return value;
 }
 
+static_assert(twosidedField < 32 && sectorName < 8, "a name is a bit of a word, a block kind an index of eight");
+
 bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName; }
 
 // Whether the parser keeps `field` of a `block`; geometry only on request.
-[[gnu::always_inline]] inline bool isKept(uint8_t block, uint8_t field, bool geometry) {
+constexpr bool isKept(uint8_t block, uint8_t field, bool geometry) {
   switch (block) {
     case thingBlock:
       if (field == typeField || (field >= skill1Field && field <= dmField)) return true;
@@ -288,6 +305,21 @@ bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName
       return false;
   }
 }
+
+// The fields kept of each kind of block (indexed by its name), a bit per name; [1] with geometry.
+constexpr std::array<std::array<uint32_t, 8>, 2> buildKeptFields() {
+  std::array<std::array<uint32_t, 8>, 2> kept{};
+  for (unsigned geometry = 0; geometry < 2; ++geometry) {
+    for (uint8_t block = 0; block < 8; ++block) {
+      for (uint8_t field = 0; field <= twosidedField; ++field) {
+        if (isKept(block, field, geometry != 0)) kept[geometry][block] |= 1u << field;
+      }
+    }
+  }
+  return kept;
+}
+
+constexpr std::array<std::array<uint32_t, 8>, 2> kKeptFields = buildKeptFields();
 
 }  // namespace
 
@@ -587,28 +619,64 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
 
 namespace {
 
-// The bits of `mask` from bit `from` on (none when `from` is 64).
-inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return from >= 64 ? 0 : mask & (~uint64_t{0} << from); }
-// The bits of `mask` below bit `to`.
-inline uint64_t bitsBelow(uint64_t mask, unsigned to) { return to >= 64 ? mask : mask & ((uint64_t{1} << to) - 1); }
+// The bits of `mask` from bit `from` (0 … 63) on.
+inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_t{0} << from); }
 inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)); }  // 64: none
 
-// Whether the bytes of a bare value hold no byte that ends a word.
-bool isWholeWord(const uint8_t* p, const uint8_t* end) {
-  for (; p < end; ++p) {
-    if ((kClasses[*p] & wordStopByte) != 0 || *p == '/') return false;
+// Whether the 3 bytes at `p` are " = ".
+inline bool isSpacedEquals(const uint8_t* p) { return p[0] == ' ' && p[1] == '=' && p[2] == ' '; }
+
+// Whether the bytes from `p` to `to` hold no '"', '\\' or line feed; the string is read 16 bytes at once where `end` allows.
+inline bool isPlainString(const uint8_t* p, const uint8_t* to, const uint8_t* end) {
+#if defined(__SSE2__)
+  if (to - p <= 16 && end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), equal(b, '\n'));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    return (bits & ((1u << (to - p)) - 1)) == 0;
+  }
+#endif
+  for (; p < to; ++p) {
+    if ((kClasses[*p] & stringStopByte) != 0) return false;
+  }
+  return true;
+}
+
+// The first line feed of p[from] … p[limit - 1], or `limit`.
+inline unsigned firstLineFeed(const uint8_t* p, unsigned from, unsigned limit, const uint8_t* end) {
+#if defined(__SSE2__)
+  if (end - (p + from) >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(equal(b, '\n')));
+    if (bits != 0) return std::min(limit, from + static_cast<unsigned>(std::countr_zero(bits)));
+    if (from + 16 >= limit) return limit;
+    from += 16;
+  }
+#endif
+  while (from < limit && p[from] != '\n') ++from;
+  return from;
+}
+
+// Whether the bytes at the set bits of `bits` (those of a bare value that are no name bytes) go on a word.
+inline bool continueWord(const uint8_t* p, uint64_t bits) {
+  for (; bits != 0; bits &= bits - 1) {
+    const uint8_t c = p[std::countr_zero(bits)];
+    if ((kClasses[c] & wordStopByte) != 0 || c == '/') return false;
   }
   return true;
 }
 
 }  // namespace
 
-const uint8_t* TextmapParser::readFields(const uint8_t* p, const uint8_t* const end) {
-  while (expect_ == Expect::field) {
-    const auto size = static_cast<unsigned>(std::min<ptrdiff_t>(static_cast<ptrdiff_t>(kBlockBytes), end - p));
-    if (size == 0) return p;
-    const BlockMasks masks = size == kBlockBytes ? fullBlockMasks(p) : blockMasksOf(p, size);
-    const uint64_t inside = bitsBelow(~uint64_t{0}, size);
+const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_t* const end) {
+  // The line feeds are counted once, over all that was read.
+  const uint8_t* p = from;
+  for (;;) {
+    // 63 bytes, so that every bit position past a statement is still a bit of the masks.
+    const auto size = static_cast<unsigned>(std::min<ptrdiff_t>(kBlockBytes - 1, end - p));
+    if (size == 0) break;
+    const BlockMasks masks = end - p >= static_cast<ptrdiff_t>(kBlockBytes) ? fullBlockMasks(p) : blockMasksOf(p, size);
+    const uint64_t inside = (uint64_t{1} << size) - 1;
     const uint64_t tokens = ~masks.space & inside;
     // Read up to `at`; `left` when the statement there is the caller's.
     unsigned at = 0;
@@ -617,59 +685,89 @@ const uint8_t* TextmapParser::readFields(const uint8_t* p, const uint8_t* const 
       const unsigned start = firstBit(bitsFrom(tokens, at));
       if (start >= size) {
         at = size;
+        left = false;
         break;
       }
       at = start;
+      // A statement that goes past the block is read again from a block of its own, unless it began this one.
+      left = start == 0;
+      if (expect_ == Expect::statement) {
+        // `name {`, or `name // comment` and `{` on a later line.
+        const unsigned nameEnd = firstBit(bitsFrom(~masks.name, start));
+        if (nameEnd == start) {
+          left = true;
+          break;
+        }
+        if (nameEnd >= size) break;
+        unsigned brace = firstBit(bitsFrom(tokens, nameEnd));
+        if (brace + 1 >= size) break;
+        if (p[brace] == '/' && p[brace + 1] == '/') {
+          const unsigned lineEnd = firstLineFeed(p, brace + 2, size, end);
+          if (lineEnd >= size) break;
+          brace = firstBit(bitsFrom(tokens, lineEnd + 1));
+          if (brace >= size) break;
+        }
+        if (p[brace] != '{') {
+          left = true;
+          break;
+        }
+        statementName_ = lookUp(p + start, nameEnd - start, end);
+        expect_ = Expect::field;
+        openBlock();
+        at = brace + 1;
+        continue;
+      }
       if (p[start] == '}') {
         closeBlock();
         expect_ = Expect::statement;
         at = start + 1;
-        left = true;
-        break;
+        continue;
       }
       // `name = value;`: the first ';' ends it, unless a string holds that ';', which the checks below find.
-      const unsigned semicolon = firstBit(bitsFrom(masks.semicolon, start));
-      if (semicolon >= size) {
-        // Past the block: read again from this statement, unless it is the block's first.
-        left = start == 0;
-        break;
-      }
+      const unsigned semicolon = firstBit(bitsFrom(masks.semicolon & inside, start));
+      if (semicolon >= size) break;
       const unsigned nameEnd = firstBit(bitsFrom(~masks.name, start));
       const unsigned value = nameEnd + 3;
-      if (nameEnd == start || value >= semicolon || p[nameEnd] != ' ' || p[nameEnd + 1] != '=' ||
-          p[nameEnd + 2] != ' ') {
+      if (nameEnd == start || value >= semicolon || !isSpacedEquals(p + nameEnd)) {
         left = true;
         break;
       }
-      const uint64_t valueBits = bitsFrom(bitsBelow(inside, semicolon), value);
+      const uint64_t valueBits = bitsFrom((uint64_t{1} << semicolon) - 1, value);
       const bool string = p[value] == '"';
       if (string) {
         // One string, closed right before the ';', no escape or line feed in it.
         const unsigned last = semicolon - 1;
-        if (last == value || (masks.quote & valueBits) != ((uint64_t{1} << value) | (uint64_t{1} << last)) ||
-            ((masks.backslash | masks.lineFeed) & valueBits) != 0) {
+        if (last == value || p[last] != '"' || !isPlainString(p + value + 1, p + last, end)) {
           left = true;
           break;
         }
       } else {
         // A sign alone may have its number after a blank or a comment: the token machine's.
         const bool sign = semicolon == value + 1 && (p[value] == '+' || p[value] == '-');
-        if (sign || ((valueBits & ~masks.plainValue) != 0 && !isWholeWord(p + value, p + semicolon))) {
+        if (sign || !continueWord(p, valueBits & ~masks.name)) {
           left = true;
           break;
         }
       }
       const Name name = lookUp(p + start, nameEnd - start, end);
-      field_ = isKept(block_, name, geometry_) ? name : unknownName;
+      field_ = (keptFields_ >> name & 1u) != 0 ? name : unknownName;
       if (field_ != unknownName && !string) {
-        assignValue(std::string_view(reinterpret_cast<const char*>(p + value), semicolon - value), false);
+        const std::string_view text(reinterpret_cast<const char*>(p + value), semicolon - value);
+        if (field_ >= skill1Field && field_ <= dmField) {
+          // Anything but true is false.
+          const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
+          thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+        } else {
+          assignValue(text, false);
+        }
       }
       at = semicolon + 1;
+      left = false;
     }
-    lineFeeds_ += static_cast<uint64_t>(std::popcount(bitsBelow(masks.lineFeed, at)));
     p += at;
-    if (left) return p;
+    if (left) break;
   }
+  lineFeeds_ += lineFeedsIn(from, p);
   return p;
 }
 
@@ -681,7 +779,7 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
     while (p < end && isSpace(*p)) lineFeeds += *p++ == '\n';
   };
   for (;;) {
-    if (expect_ == Expect::field) {
+    if (namespaceSent_) {
       lineFeeds_ = lineFeeds;
       p = readFields(p, end);
       lineFeeds = lineFeeds_;
@@ -887,6 +985,16 @@ void TextmapParser::endWord() {
 }
 
 void TextmapParser::assignValue(std::string_view text, bool cut) {
+  if (field_ >= skill1Field && field_ <= dmField) {
+    // Anything but true is false.
+    const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
+    thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+    return;
+  }
+  if (field_ == twosidedField) {
+    linedef_.twosided = isTrue(text);
+    return;
+  }
   WordValue value = classify(text, cut);
   const bool number = value.kind == WordValue::integer || value.kind == WordValue::real;
   switch (field_) {
@@ -919,16 +1027,8 @@ void TextmapParser::assignValue(std::string_view text, bool cut) {
     case sectorName:
       if (number) sidedef_.sector = value.whole;
       break;
-    case twosidedField:
-      linedef_.twosided = value.kind == WordValue::yes;
+    default:
       break;
-    default: {
-      // skill1 … dm: anything but true is false.
-      auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
-      thing_.presence = static_cast<uint16_t>(value.kind == WordValue::yes ? thing_.presence | bit
-                                                                            : thing_.presence & ~bit);
-      break;
-    }
   }
 }
 
@@ -942,6 +1042,7 @@ void TextmapParser::endString() {
 void TextmapParser::openBlock() {
   if (!namespaceSent_ && !sendNamespace({})) return;
   block_ = isBlockKind(statementName_) ? statementName_ : uint8_t{unknownName};
+  keptFields_ = kKeptFields[geometry_ ? 1 : 0][block_];
   switch (block_) {
     case thingBlock:
       thing_ = {};
@@ -984,6 +1085,7 @@ void TextmapParser::closeBlock() {
       break;
   }
   block_ = unknownName;
+  keptFields_ = 0;
 }
 
 }  // namespace udmf

@@ -63,7 +63,7 @@ class TextmapParser {
   // plain value or string, and a block's closing `}`, 64 bytes at a time from
   // their masks. Returns where it stopped: the end of the bytes, after a `}`,
   // or the start of a statement it leaves to readStatements.
-  const uint8_t* readFields(const uint8_t* p, const uint8_t* end);
+  const uint8_t* readFields(const uint8_t* from, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
@@ -96,6 +96,8 @@ class TextmapParser {
   uint8_t statementName_ = 0;
   uint8_t block_ = 0;
   uint8_t field_ = 0;
+  // The fields kept of the open block, a bit per name.
+  uint32_t keptFields_ = 0;
 
   char word_[kWordCap];
   size_t wordLength_ = 0;
