@@ -62,7 +62,7 @@ struct NameKey {
 
   constexpr bool operator==(const NameKey&) const = default;
   constexpr size_t slot() const {
-    return static_cast<size_t>((low ^ high * 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u >> 56);
+    return static_cast<size_t>((low ^ std::rotl(high, 29)) * 0x9E3779B97F4A7C15u >> 56);
   }
 };
 
@@ -89,7 +89,7 @@ constexpr std::array<NameKey, 17> kNameMasks = buildNameMasks();
 
 // The key of the `length` (1 … 16) name bytes at `text`, in any case. Reads
 // the 16 bytes at once when `end` allows.
-inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
+[[gnu::always_inline]] inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
   NameKey key;
   if (end - text >= 16 && std::endian::native == std::endian::little) {
     std::memcpy(&key.low, text, 8);
@@ -621,7 +621,8 @@ namespace {
 
 // The bits of `mask` from bit `from` (0 … 63) on.
 inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_t{0} << from); }
-inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(std::countr_zero(mask)); }  // 64: none
+// The lowest set bit of `mask`, which is never 0: the masks below keep bit 63 set, past every statement.
+inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 
 // Whether the 3 bytes at `p` are " = ".
 inline bool isSpacedEquals(const uint8_t* p) { return p[0] == ' ' && p[1] == '=' && p[2] == ' '; }
@@ -677,7 +678,10 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
     if (size == 0) break;
     const BlockMasks masks = end - p >= static_cast<ptrdiff_t>(kBlockBytes) ? fullBlockMasks(p) : blockMasksOf(p, size);
     const uint64_t inside = (uint64_t{1} << size) - 1;
-    const uint64_t tokens = ~masks.space & inside;
+    constexpr uint64_t past = uint64_t{1} << 63;
+    const uint64_t tokens = (~masks.space & inside) | past;
+    const uint64_t semicolons = (masks.semicolon & inside) | past;
+    const uint64_t nameEnds = ~masks.name | past;
     // Read up to `at`; `left` when the statement there is the caller's.
     unsigned at = 0;
     bool left = false;
@@ -693,7 +697,7 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
       left = start == 0;
       if (expect_ == Expect::statement) {
         // `name {`, or `name // comment` and `{` on a later line.
-        const unsigned nameEnd = firstBit(bitsFrom(~masks.name, start));
+        const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
         if (nameEnd == start) {
           left = true;
           break;
@@ -724,9 +728,9 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
         continue;
       }
       // `name = value;`: the first ';' ends it, unless a string holds that ';', which the checks below find.
-      const unsigned semicolon = firstBit(bitsFrom(masks.semicolon & inside, start));
+      const unsigned semicolon = firstBit(bitsFrom(semicolons, start));
       if (semicolon >= size) break;
-      const unsigned nameEnd = firstBit(bitsFrom(~masks.name, start));
+      const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
       const unsigned value = nameEnd + 3;
       if (nameEnd == start || value >= semicolon || !isSpacedEquals(p + nameEnd)) {
         left = true;
