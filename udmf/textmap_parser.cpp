@@ -321,6 +321,23 @@ constexpr std::array<std::array<uint32_t, 8>, 2> buildKeptFields() {
 
 constexpr std::array<std::array<uint32_t, 8>, 2> kKeptFields = buildKeptFields();
 
+// The first bytes of the names each kind of block keeps, a bit for each value of their low five bits.
+constexpr std::array<std::array<uint32_t, 8>, 2> buildKeptFirstBytes() {
+  std::array<std::array<uint32_t, 8>, 2> first{};
+  for (unsigned geometry = 0; geometry < 2; ++geometry) {
+    for (uint8_t block = 0; block < 8; ++block) {
+      for (const NameSlot& slot : kNameTable) {
+        if (slot.name != unknownName && (kKeptFields[geometry][block] >> slot.name & 1u) != 0) {
+          first[geometry][block] |= 1u << (slot.key.low & 31u);
+        }
+      }
+    }
+  }
+  return first;
+}
+
+constexpr std::array<std::array<uint32_t, 8>, 2> kKeptFirstBytes = buildKeptFirstBytes();
+
 }  // namespace
 
 TextmapParser::TextmapParser(TextmapSink& sink) : sink_(sink), geometry_(sink.wantsGeometry()) {
@@ -753,7 +770,9 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
           break;
         }
       }
-      const Name name = lookUp(p + start, nameEnd - start, end);
+      // Most names are of fields the block does not keep, told by their first byte alone.
+      const Name name = (keptFirstBytes_ >> (p[start] & 31u) & 1u) != 0 ? lookUp(p + start, nameEnd - start, end)
+                                                                         : unknownName;
       field_ = (keptFields_ >> name & 1u) != 0 ? name : unknownName;
       if (field_ != unknownName && !string) {
         const std::string_view text(reinterpret_cast<const char*>(p + value), semicolon - value);
@@ -1047,6 +1066,7 @@ void TextmapParser::openBlock() {
   if (!namespaceSent_ && !sendNamespace({})) return;
   block_ = isBlockKind(statementName_) ? statementName_ : uint8_t{unknownName};
   keptFields_ = kKeptFields[geometry_ ? 1 : 0][block_];
+  keptFirstBytes_ = kKeptFirstBytes[geometry_ ? 1 : 0][block_];
   switch (block_) {
     case thingBlock:
       thing_ = {};
@@ -1090,6 +1110,7 @@ void TextmapParser::closeBlock() {
   }
   block_ = unknownName;
   keptFields_ = 0;
+  keptFirstBytes_ = 0;
 }
 
 }  // namespace udmf

@@ -98,6 +98,8 @@ class TextmapParser {
   uint8_t field_ = 0;
   // The fields kept of the open block, a bit per name.
   uint32_t keptFields_ = 0;
+  // The first bytes of those fields' names, a bit for each value of their low five bits.
+  uint32_t keptFirstBytes_ = 0;
 
   char word_[kWordCap];
   size_t wordLength_ = 0;
