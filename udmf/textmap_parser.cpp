@@ -228,8 +228,12 @@ bool isFloatText(std::string_view text) {
 
 // `true` in any case.
 inline bool isTrue(std::string_view text) {
-  return text.size() == 4 && (text[0] | 0x20) == 't' && (text[1] | 0x20) == 'r' && (text[2] | 0x20) == 'u' &&
-         (text[3] | 0x20) == 'e';
+  if (text.size() != 4) return false;
+  // The four bytes folded at once: only 'T'/'t' … 'E'/'e' fold to the letters of "true".
+  constexpr uint32_t kTrue = std::endian::native == std::endian::little ? 0x65757274u : 0x74727565u;
+  uint32_t word = 0;
+  std::memcpy(&word, text.data(), 4);
+  return (word | 0x20202020u) == kTrue;
 }
 
 WordValue classify(std::string_view text, bool cut) {
