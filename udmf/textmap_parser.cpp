@@ -635,11 +635,6 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-
-}  // namespace
-
-namespace {
-
 // The bits of `mask` from bit `from` (0 … 63) on.
 inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_t{0} << from); }
 // The lowest set bit of `mask`, which is never 0: the masks below keep bit 63 set, past every statement.
@@ -781,9 +776,7 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
       if (field_ != unknownName && !string) {
         const std::string_view text(reinterpret_cast<const char*>(p + value), semicolon - value);
         if (field_ >= skill1Field && field_ <= dmField) {
-          // Anything but true is false.
-          const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
-          thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+          setPresence(text);
         } else {
           assignValue(text, false);
         }
@@ -1011,11 +1004,15 @@ void TextmapParser::endWord() {
   assignValue(std::string_view(word_, wordLength_), wordCut_);
 }
 
+void TextmapParser::setPresence(std::string_view text) {
+  // Anything but true is false.
+  const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
+  thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+}
+
 void TextmapParser::assignValue(std::string_view text, bool cut) {
   if (field_ >= skill1Field && field_ <= dmField) {
-    // Anything but true is false.
-    const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
-    thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+    setPresence(text);
     return;
   }
   if (field_ == twosidedField) {

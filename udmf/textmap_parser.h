@@ -71,6 +71,8 @@ class TextmapParser {
   // Sets the current field from the value just read.
   void endWord();
   void assignValue(std::string_view text, bool cut);
+  // Sets the presence bit of the current field, one of skill1 … dm, from its value.
+  void setPresence(std::string_view text);
   void endString();
   void openBlock();
   void closeBlock();

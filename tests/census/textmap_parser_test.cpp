@@ -1,5 +1,7 @@
 #include "udmf/textmap_parser.h"
 
+#include "udmf/block_masks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -190,6 +192,32 @@ TEST(TextmapParserTest, AnyCutIntoPiecesGivesTheSameBlocks) {
     std::vector<size_t> everyByte;
     for (size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
     ASSERT_EQ(parsed(text, everyByte), c.log) << c.what << ", one byte at a time";
+  }
+}
+
+// The masks of a block found 16 bytes at once are those found a byte at a
+// time, for every byte value at every position; and the line feeds counted
+// in rounds are those counted one by one.
+TEST(TextmapParserTest, BlockMasksAndLineFeedsAreTheSameFoundAtOnceOrByteByByte) {
+  std::vector<uint8_t> bytes(256 + 64 * 70);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i < 256 ? i : (i * 7 + i / 64) % 256);
+  for (size_t from = 0; from + udmf::kBlockBytes <= bytes.size(); from += 13) {
+    const udmf::BlockMasks once = udmf::fullBlockMasks(bytes.data() + from);
+    const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + from, udmf::kBlockBytes);
+    ASSERT_EQ(once.space, each.space) << from;
+    ASSERT_EQ(once.name, each.name) << from;
+    ASSERT_EQ(once.semicolon, each.semicolon) << from;
+  }
+  const udmf::BlockMasks letters = udmf::blockMasksOf(bytesOf("a_9 ;\t\x01Z").data(), 8);
+  EXPECT_EQ(letters.name, 0b10000111u);
+  EXPECT_EQ(letters.space, 0b00101000u);
+  EXPECT_EQ(letters.semicolon, 0b00010000u);
+  std::vector<uint8_t> feeds(64 * 200 + 5, '\n');
+  for (size_t i = 0; i < feeds.size(); i += 3) feeds[i] = 'x';
+  for (size_t length : {size_t{0}, size_t{63}, size_t{64}, size_t{64 * 63}, size_t{64 * 64 + 1}, feeds.size()}) {
+    size_t expected = 0;
+    for (size_t i = 0; i < length; ++i) expected += feeds[i] == '\n';
+    ASSERT_EQ(udmf::lineFeedsIn(feeds.data(), feeds.data() + length), expected) << length;
   }
 }
 
