@@ -1,14 +1,16 @@
 // Random folder paths and file names, made in a temporary folder, listed by
 // the listing writer and read back by the listing source: every name the
 // writer shows must be read back whole, in order, under its folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fuzz/fuzz_console.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using fuzzing::fail;
 
 // What a Linux folder can hold: no NUL, no "/", at most 255 bytes, not "." or "..".
@@ -41,32 +42,94 @@ std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
   }
 }
 
+// The folder and files of the last input, kept for the next: most inputs
+// differ from the one before in a few names, and making and removing every
+// inode anew took most of each run's time.
+class Tree {
+ public:
+  explicit Tree(std::string top) : top_(std::move(top)) {}
+
+  // Makes `parts` below the top the folder, holding just the files named
+  // `wanted` (each a file name). The names made, in their order, or nothing
+  // when the folder cannot be made.
+  std::optional<std::vector<std::string>> make(const std::vector<std::string>& parts,
+                                               const std::vector<std::string>& wanted) {
+    size_t kept = 0;
+    while (kept < parts.size() && kept < parts_.size() && parts[kept] == parts_[kept]) ++kept;
+    std::set<std::string> unwanted;
+    if (kept == parts.size() && kept == parts_.size()) {
+      unwanted = files_;
+      for (const std::string& name : wanted) unwanted.erase(name);
+    } else {
+      unwanted.swap(files_);
+    }
+    for (const std::string& name : unwanted) {
+      if (::unlink((folder() + "/" + name).c_str()) != 0) fail("a file of the last input could not be removed");
+      files_.erase(name);
+    }
+    while (parts_.size() > kept) {
+      if (::rmdir(folder().c_str()) != 0) fail("a folder of the last input could not be removed");
+      parts_.pop_back();
+    }
+    while (parts_.size() < parts.size()) {
+      parts_.push_back(parts[parts_.size()]);
+      if (::mkdir(folder().c_str(), 0700) != 0) {
+        parts_.pop_back();
+        return std::nullopt;
+      }
+    }
+    std::vector<std::string> made;
+    std::set<std::string> seen;
+    for (const std::string& name : wanted) {
+      if (!seen.insert(name).second) continue;  // named twice
+      if (files_.count(name) != 0) {
+        made.push_back(name);  // kept from the last input
+        continue;
+      }
+      int fd = ::open((folder() + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0) continue;  // too long a path for the system, say
+      ::close(fd);
+      files_.insert(name);
+      made.push_back(name);
+    }
+    return made;
+  }
+
+  std::string folder() const {
+    std::string path = top_;
+    for (const std::string& part : parts_) path += "/" + part;
+    return path;
+  }
+
+ private:
+  std::string top_;
+  std::vector<std::string> parts_;
+  std::set<std::string> files_;
+};
+
 }  // namespace
 
 // NUL separates the pieces: the folder's path below the temporary folder
 // ("/" between its parts), then the names of the files made in it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const fuzzing::FuzzFolder root;
+  static Tree tree(root.root());
   std::vector<std::string_view> pieces = piecesOf(std::string_view(reinterpret_cast<const char*>(data), size), '\0');
-  fs::path top = fs::path(root.root()) / "t";
-  fs::path folder = top;
+  std::vector<std::string> parts{"t"};
   for (std::string_view part : piecesOf(pieces.front(), '/')) {
-    if (isFileName(part)) folder /= std::string(part);
+    if (isFileName(part)) parts.emplace_back(part);
   }
-  std::error_code error;
-  fs::remove_all(top, error);
-  fs::create_directories(folder, error);
-  if (error) return 0;
-  std::vector<std::string> files;
+  std::vector<std::string> wanted;
   for (size_t i = 1; i < pieces.size(); ++i) {
-    std::string name(pieces[i]);
-    if (!isFileName(name) || fs::exists(folder / name, error)) continue;
-    std::ofstream(folder / name).close();
-    files.push_back(name);
+    if (isFileName(pieces[i])) wanted.emplace_back(pieces[i]);
   }
+  std::optional<std::vector<std::string>> made = tree.make(parts, wanted);
+  if (!made) return 0;
+  const std::vector<std::string>& files = *made;
+  const std::string folder = tree.folder();
 
   std::string listing;
-  bool listed = platform::writeListing({folder.string()}, false, [&](const std::string& text) { listing += text; },
+  bool listed = platform::writeListing({folder}, false, [&](const std::string& text) { listing += text; },
                                        [](const std::string&) {});
   // A folder the listing cannot hold is left out with a warning.
   if (!listed) {
@@ -82,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (index >= shown.size()) fail("a name read back that was not written");
     const std::string& name = shown[index++];
     if (choice->displayName != name || choice->nameCut) fail("a name read back other than written");
-    if (choice->path != folder.string() + "\\" + name) fail("a name read back under another folder");
+    if (choice->path != folder + "\\" + name) fail("a name read back under another folder");
   }
   if (index != shown.size()) fail("a name written but not read back");
   return 0;
