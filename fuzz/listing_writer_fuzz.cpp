@@ -1,10 +1,12 @@
 // Random folder paths and file names, made in a temporary folder, listed by
 // the listing writer and read back by the listing source: every name the
 // writer shows must be read back whole, in order, under its folder.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -42,69 +44,79 @@ std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
   }
 }
 
-// The folder and files of the last input, kept for the next: most inputs
-// differ from the one before in a few names, and making and removing every
-// inode anew took most of each run's time.
+// The folder of the last input, kept with its files for the next: most
+// inputs differ from the one before in a few names, and making and removing
+// every inode anew took most of each run's time. It keeps no state on the
+// heap beyond its first allocation: an input that leaves more allocations
+// than it frees is run a second time by the fuzzer, to look for a leak.
 class Tree {
  public:
-  explicit Tree(std::string top) : top_(std::move(top)) {}
+  explicit Tree(const std::string& top) : top_(top) {
+    folder_.reserve(kRoom);
+    folder_ = top_;
+  }
 
   // Makes `parts` below the top the folder, holding just the files named
   // `wanted` (each a file name). The names made, in their order, or nothing
   // when the folder cannot be made.
   std::optional<std::vector<std::string>> make(const std::vector<std::string>& parts,
                                                const std::vector<std::string>& wanted) {
-    size_t kept = 0;
-    while (kept < parts.size() && kept < parts_.size() && parts[kept] == parts_[kept]) ++kept;
-    std::set<std::string> unwanted;
-    if (kept == parts.size() && kept == parts_.size()) {
-      unwanted = files_;
-      for (const std::string& name : wanted) unwanted.erase(name);
-    } else {
-      unwanted.swap(files_);
+    std::string target = top_;
+    for (const std::string& part : parts) target += "/" + part;
+    std::set<std::string_view> keep;
+    if (target == folder_) keep.insert(wanted.begin(), wanted.end());
+    removeFilesBut(keep);
+    // Up to the last folder the two paths share, then down the new one.
+    while (!(target.starts_with(folder_) && (target.size() == folder_.size() || target[folder_.size()] == '/'))) {
+      if (::rmdir(folder_.c_str()) != 0) fail("a folder of the last input could not be removed");
+      folder_.resize(folder_.rfind('/'));
     }
-    for (const std::string& name : unwanted) {
-      if (::unlink((folder() + "/" + name).c_str()) != 0) fail("a file of the last input could not be removed");
-      files_.erase(name);
-    }
-    while (parts_.size() > kept) {
-      if (::rmdir(folder().c_str()) != 0) fail("a folder of the last input could not be removed");
-      parts_.pop_back();
-    }
-    while (parts_.size() < parts.size()) {
-      parts_.push_back(parts[parts_.size()]);
-      if (::mkdir(folder().c_str(), 0700) != 0) {
-        parts_.pop_back();
+    while (folder_.size() < target.size()) {
+      size_t end = target.find('/', folder_.size() + 1);
+      if (end == std::string::npos) end = target.size();
+      const size_t before = folder_.size();
+      folder_.append(target, before, end - before);
+      if (::mkdir(folder_.c_str(), 0700) != 0) {
+        folder_.resize(before);
         return std::nullopt;
       }
     }
     std::vector<std::string> made;
-    std::set<std::string> seen;
+    std::set<std::string_view> seen;
     for (const std::string& name : wanted) {
       if (!seen.insert(name).second) continue;  // named twice
-      if (files_.count(name) != 0) {
-        made.push_back(name);  // kept from the last input
-        continue;
-      }
-      int fd = ::open((folder() + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (fd < 0) continue;  // too long a path for the system, say
-      ::close(fd);
-      files_.insert(name);
+      int fd = ::open((folder_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      // Kept from the last input, or made now; else too long a path for the system, say.
+      if (fd < 0 && errno != EEXIST) continue;
+      if (fd >= 0) ::close(fd);
       made.push_back(name);
     }
     return made;
   }
 
-  std::string folder() const {
-    std::string path = top_;
-    for (const std::string& part : parts_) path += "/" + part;
-    return path;
-  }
+  const std::string& folder() const { return folder_; }
 
  private:
-  std::string top_;
-  std::vector<std::string> parts_;
-  std::set<std::string> files_;
+  static constexpr size_t kRoom = 1 << 16;
+
+  // Removes the files of the folder whose names are not in `keep`.
+  void removeFilesBut(const std::set<std::string_view>& keep) {
+    if (folder_ == top_) return;  // the top holds only the tree
+    DIR* folder = ::opendir(folder_.c_str());
+    if (folder == nullptr) fail("the folder of the last input could not be read");
+    std::vector<std::string> unwanted;
+    while (const dirent* entry = ::readdir(folder)) {
+      std::string_view name = entry->d_name;
+      if (name != "." && name != ".." && keep.count(name) == 0) unwanted.emplace_back(name);
+    }
+    ::closedir(folder);
+    for (const std::string& name : unwanted) {
+      if (::unlink((folder_ + "/" + name).c_str()) != 0) fail("a file of the last input could not be removed");
+    }
+  }
+
+  const std::string top_;
+  std::string folder_;
 };
 
 }  // namespace
