@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reader.openSource(platform::makeMemorySource(wad));
     context.header = reader.readHeader();
     if (reader.damage(context.header)) return 0;
-    pictures::collectMaps(reader, context, options, [&](pictures::CollectedMap& map) { draw(map.geometry, options, group); });
+    pictures::collectMaps(reader, context, options,
+                          [&](pictures::CollectedMap& map) { draw(map.geometry, options, group); });
     return 0;
   }
 

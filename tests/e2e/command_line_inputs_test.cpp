@@ -2,7 +2,6 @@
 // its content, folders searched for WADs and archives, and standard input as
 // a WAD, an archive or a listing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>

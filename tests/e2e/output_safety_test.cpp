@@ -593,6 +593,7 @@ TEST(OutputSafety, AFolderThatMayNotBeSearchedGivesThePermissionReason) {
   writeFile(dir.file("LIST.DIR"), " Directory of " + dir.file("LOCKED") + "\r\n\r\nIN.WAD\r\n\r\n");
   const std::string listed = dir.file("LOCKED") + "\\IN.WAD";
   fs::permissions(dir.file("LOCKED"), fs::perms::none);
+  const std::string kDenied = "CANNOT READ -- PERMISSION DENIED\n";
   struct Case {
     const char* what;
     const char* program;
@@ -601,9 +602,9 @@ TEST(OutputSafety, AFolderThatMayNotBeSearchedGivesThePermissionReason) {
     std::string expected;  // standard error after the program's name, or a part of the dialogue's output
   };
   const std::vector<Case> cases = {
-      {"a typed name", MAPCENSUS_PATH, {"-q", "LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED\n"},
-      {"a typed name, MAPSCOUT", MAPSCOUT_PATH, {"LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED\n"},
-      {"a listed WAD", MAPCENSUS_PATH, {"-q", "-l", "LIST.DIR"}, "", listed + ": CANNOT READ -- PERMISSION DENIED\n"},
+      {"a typed name", MAPCENSUS_PATH, {"-q", "LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: " + kDenied},
+      {"a typed name, MAPSCOUT", MAPSCOUT_PATH, {"LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: " + kDenied},
+      {"a listed WAD", MAPCENSUS_PATH, {"-q", "-l", "LIST.DIR"}, "", listed + ": " + kDenied},
       {"a listed WAD in the dialogue", MAPCENSUS_PATH, {}, lines({"r.txt", "y", "LIST.DIR", "c", "fc", "c", "1", "n"}),
        "\aCANNOT READ IN.WAD -- PERMISSION DENIED\n**LOADING NEXT FILE**\n"},
   };
