@@ -45,13 +45,15 @@ std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
 }
 
 // The folder of the last input, kept with its files for the next: most
-// inputs differ from the one before in a few names, and making and removing
-// every inode anew took most of each run's time. It keeps no state on the
-// heap beyond its first allocation: an input that leaves more allocations
-// than it frees is run a second time by the fuzzer, to look for a leak.
+// inputs differ from the one before in a few names or folders, and making
+// and removing every inode anew took most of each run's time. A new folder
+// path takes the files along (the last folder is renamed). No state is kept
+// on the heap beyond the first allocation: an input that leaves more
+// allocations than it frees is run a second time by the fuzzer, to look for
+// a leak.
 class Tree {
  public:
-  explicit Tree(const std::string& top) : top_(top) {
+  explicit Tree(const std::string& top) : top_(top), spare_(top + "/spare") {
     folder_.reserve(kRoom);
     folder_ = top_;
   }
@@ -63,32 +65,17 @@ class Tree {
                                                const std::vector<std::string>& wanted) {
     std::string target = top_;
     for (const std::string& part : parts) target += "/" + part;
-    std::set<std::string_view> keep;
-    if (target == folder_) keep.insert(wanted.begin(), wanted.end());
-    removeFilesBut(keep);
-    // Up to the last folder the two paths share, then down the new one.
-    while (!(target.starts_with(folder_) && (target.size() == folder_.size() || target[folder_.size()] == '/'))) {
-      if (::rmdir(folder_.c_str()) != 0) fail("a folder of the last input could not be removed");
-      folder_.resize(folder_.rfind('/'));
-    }
-    while (folder_.size() < target.size()) {
-      size_t end = target.find('/', folder_.size() + 1);
-      if (end == std::string::npos) end = target.size();
-      const size_t before = folder_.size();
-      folder_.append(target, before, end - before);
-      if (::mkdir(folder_.c_str(), 0700) != 0) {
-        folder_.resize(before);
-        return std::nullopt;
-      }
-    }
+    if (target != folder_ && !moveTo(target)) return std::nullopt;
+    const std::set<std::string> present = keepOnly(folder_, std::set<std::string_view>(wanted.begin(), wanted.end()));
     std::vector<std::string> made;
     std::set<std::string_view> seen;
     for (const std::string& name : wanted) {
       if (!seen.insert(name).second) continue;  // named twice
-      int fd = ::open((folder_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      // Kept from the last input, or made now; else too long a path for the system, say.
-      if (fd < 0 && errno != EEXIST) continue;
-      if (fd >= 0) ::close(fd);
+      if (present.count(name) == 0) {
+        int fd = ::open((folder_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) continue;  // too long a path for the system, say
+        ::close(fd);
+      }
       made.push_back(name);
     }
     return made;
@@ -99,23 +86,70 @@ class Tree {
  private:
   static constexpr size_t kRoom = 1 << 16;
 
-  // Removes the files of the folder whose names are not in `keep`.
-  void removeFilesBut(const std::set<std::string_view>& keep) {
-    if (folder_ == top_) return;  // the top holds only the tree
-    DIR* folder = ::opendir(folder_.c_str());
-    if (folder == nullptr) fail("the folder of the last input could not be read");
+  // Whether `path` is `folder` or lies below it.
+  static bool within(const std::string& path, const std::string& folder) {
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+  }
+
+  // Makes `target` the folder, with the files of the last one.
+  bool moveTo(const std::string& target) {
+    if (folder_ == top_) {
+      if (::mkdir(spare_.c_str(), 0700) != 0) fail("the spare folder could not be made");
+    } else {
+      if (::rename(folder_.c_str(), spare_.c_str()) != 0) fail("the last folder could not be moved aside");
+      folder_.resize(folder_.rfind('/'));
+    }
+    // Up to the last folder the two paths share, then down to the new one's parent.
+    const std::string parent = target.substr(0, target.rfind('/'));
+    while (!within(parent, folder_)) {
+      if (::rmdir(folder_.c_str()) != 0) fail("a folder of the last input could not be removed");
+      folder_.resize(folder_.rfind('/'));
+    }
+    while (folder_.size() < parent.size()) {
+      size_t end = parent.find('/', folder_.size() + 1);
+      if (end == std::string::npos) end = parent.size();
+      const size_t before = folder_.size();
+      folder_.append(parent, before, end - before);
+      if (::mkdir(folder_.c_str(), 0700) != 0) {
+        folder_.resize(before);
+        return dropSpare();
+      }
+    }
+    if (::rename(spare_.c_str(), target.c_str()) != 0) return dropSpare();
+    folder_ = target;
+    return true;
+  }
+
+  bool dropSpare() {
+    keepOnly(spare_, {});
+    if (::rmdir(spare_.c_str()) != 0) fail("the spare folder could not be removed");
+    return false;
+  }
+
+  // Removes the files of `folder` whose names are not in `keep`; the names kept.
+  static std::set<std::string> keepOnly(const std::string& folder, const std::set<std::string_view>& keep) {
+    std::set<std::string> kept;
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr) fail("a folder of the last input could not be read");
     std::vector<std::string> unwanted;
-    while (const dirent* entry = ::readdir(folder)) {
+    while (const dirent* entry = ::readdir(entries)) {
       std::string_view name = entry->d_name;
-      if (name != "." && name != ".." && keep.count(name) == 0) unwanted.emplace_back(name);
+      if (name == "." || name == "..") continue;
+      if (keep.count(name) != 0) {
+        kept.emplace(name);
+      } else {
+        unwanted.emplace_back(name);
+      }
     }
-    ::closedir(folder);
+    ::closedir(entries);
     for (const std::string& name : unwanted) {
-      if (::unlink((folder_ + "/" + name).c_str()) != 0) fail("a file of the last input could not be removed");
+      if (::unlink((folder + "/" + name).c_str()) != 0) fail("a file of the last input could not be removed");
     }
+    return kept;
   }
 
   const std::string top_;
+  const std::string spare_;
   std::string folder_;
 };
 
