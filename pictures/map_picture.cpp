@@ -475,7 +475,15 @@ std::vector<TitleLine> titleLines(const PictureSubject& subject) {
   };
   wrap(printableText(subject.wadName + "  " + subject.mapName), TextRole::title, 24);
   y += 2;
-  wrap(optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group), TextRole::subtitle, 18);
+  // The subtitle is our own text, under 1000 px in the named font even with
+  // every class: the picture's full width holds it on one line, where the
+  // estimate, safe for any name from a file, would wrap it and move the map.
+  std::string subtitle = optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group);
+  if (y < kBesideLegend) {
+    lines.push_back({y, std::move(subtitle), TextRole::subtitle});
+  } else {
+    wrap(subtitle, TextRole::subtitle, 18);
+  }
   return lines;
 }
 
