@@ -33,6 +33,11 @@ bool isFileName(std::string_view name) {
          name != "..";
 }
 
+// The files made in the folder at most, the rest of the names left out: a
+// listing's lines for a few dozen names are those for hundreds, and folders
+// of hundreds of files made the inputs the fuzzer likes best its slowest.
+constexpr size_t kMostFiles = 64;
+
 // The pieces of `text` between `separator`s.
 std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
@@ -166,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (isFileName(part)) parts.emplace_back(part);
   }
   std::vector<std::string> wanted;
-  for (size_t i = 1; i < pieces.size(); ++i) {
+  for (size_t i = 1; i < pieces.size() && wanted.size() < kMostFiles; ++i) {
     if (isFileName(pieces[i])) wanted.emplace_back(pieces[i]);
   }
   std::optional<std::vector<std::string>> made = tree.make(parts, wanted);
