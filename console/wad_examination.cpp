@@ -26,9 +26,11 @@ WadOutcome walkWad(Dialogue& dialogue, wad::WadReader& reader, wad::WadContext& 
   std::string cannotRead;
   if (!source && !choice.nameCut) {
     platform::InputOpening opening = platform::openInputFile(choice.path);
-    if (!opening.source && opening.cannotRead.empty() && choice.listed) {
-      // A listing's DOS folder rarely exists here: try the bare name beside the listing.
-      opening = platform::openInputFile(choice.listingFolder + "/" + choice.displayName);
+    if (!opening.source && choice.listed) {
+      // A listing's DOS folder rarely exists here: try the bare name beside
+      // the listing, and say why the first could not be read if neither is.
+      platform::InputOpening beside = platform::openInputFile(choice.listingFolder + "/" + choice.displayName);
+      if (beside.source || opening.cannotRead.empty()) opening = std::move(beside);
     }
     source = std::move(opening.source);
     cannotRead = std::move(opening.cannotRead);

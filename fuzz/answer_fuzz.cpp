@@ -209,8 +209,13 @@ void askYesNoOnce(fuzzing::FuzzConsole& console, const std::vector<std::string>&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AnswerFolder answerFolder;
-  // As at the start of a pass: each input is a pass of its own.
+  // As at the start of a pass: each input is a pass of its own. Forgotten
+  // at its end too, so that no input leaves more allocations than it frees
+  // (the fuzzer would run each such input again, looking for a leak).
   platform::forgetFolders();
+  struct ForgetAtEnd {
+    ~ForgetAtEnd() { platform::forgetFolders(); }
+  } forgetAtEnd;
   if (size == 0) return 0;
   std::vector<std::string> lines = fuzzing::splitLines(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   for (const std::string& line : lines) checkParsers(line);

@@ -1,6 +1,9 @@
 // Random bytes as a saved DIR /W listing: every name found must be a ".WAD"
 // word of bounded length, and reading the listing in small pieces must find
-// the same names as reading it whole.
+// the same names as reading it whole. The reading in pieces is done for one
+// length in four (whatever the bytes; every piece size still meets every
+// length modulo 13): each reading walks the whole input, and two per input
+// made the target too slow.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -85,6 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  if (size % 4 != 1) return 0;
   size_t piece = 1 + size % 13;
   if (!sameNames(names, namesIn(std::make_unique<PieceSource>(bytes, piece), size))) {
     fuzzing::fail("reading in pieces found other names");

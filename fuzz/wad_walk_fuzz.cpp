@@ -1,8 +1,10 @@
 // Random bytes as a WAD file, examined as each program examines it: with
 // MAPCENSUS's handlers, MAPSCOUT's at each pace (every pause answered with
 // enter) or LUMPSIFT's, the report's sections checked in memory. The first
-// four bytes choose the program, listed or typed, and the options; the rest
-// is the WAD.
+// four bytes choose the program, listed or typed, the options, and whether
+// the WAD is read from a file (one input in four) or from memory; the rest
+// is the WAD. Writing and opening a file for every input took a fifth of
+// the time, and reading one differs from reading memory only below the walk.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
 #include "console/dialogue.h"
+#include "platform/byte_source.h"
 #include "platform/errors.h"
 #include "wad/lump_handlers.h"
 #include "platform/report_target.h"
@@ -108,10 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string wadPath = folder.root() + "/FUZZ.WAD";
   if (size < 4) return 0;
   Choice choice = choiceOf(data);
-  std::ofstream(wadPath, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data + 4), static_cast<std::streamsize>(size - 4));
   // Listed or typed: a damaged WAD takes another path after its line.
   wad::WadChoice wad{wadPath, "FUZZ.WAD", folder.root(), (data[0] & 0x80) != 0};
+  std::string bytes(reinterpret_cast<const char*>(data + 4), size - 4);
+  if (data[1] / 3 % 4 == 3) {  // not at 0, the byte most inputs hold there
+    std::ofstream(wadPath, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  } else {
+    wad.source = platform::makeMemorySource(std::move(bytes));
+  }
 
   fuzzing::FuzzConsole console({}, true);
   SectionCheck sections("REPORT.TXT");

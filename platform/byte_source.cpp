@@ -118,8 +118,10 @@ InputOpening openInputFile(const std::string& name) {
   std::optional<std::string> found = findExistingPath(name);
   struct stat info {};
   if (!found) {
-    // A folder on the way that may not be searched hides the file: say why.
-    if (::stat(name.c_str(), &info) != 0 && errno == EACCES) opening.cannotRead = upperReason(EACCES);
+    // A folder on the way that may not be searched hides the file: say why,
+    // for a name in DOS form (a listing's) too.
+    auto searchDenied = [&](const std::string& path) { return ::stat(path.c_str(), &info) != 0 && errno == EACCES; };
+    if (searchDenied(name) || searchDenied(closestPath(name))) opening.cannotRead = upperReason(EACCES);
     return opening;
   }
   if (::stat(found->c_str(), &info) != 0) {

@@ -146,6 +146,20 @@ std::optional<std::string> pathForNewFile(const std::string& name) {
   return join(*folder, split.parts.back());
 }
 
+std::string closestPath(const std::string& name) {
+  if (holdsNul(name) || exists(name)) return name;
+  DosName split = splitDosName(name);
+  std::string path = split.root;
+  for (size_t i = 0; i < split.parts.size(); ++i) {
+    const std::string& part = split.parts[i];
+    std::string exact = join(path, part);
+    std::optional<std::string> match;
+    if (part != "." && part != ".." && !exists(exact)) match = matchInFolder(path, part);
+    path = match ? join(path, *match) : std::move(exact);
+  }
+  return path;
+}
+
 std::string folderOf(const std::string& name) {
   size_t separator = name.find_last_of("\\/");
   if (separator == std::string::npos) return ".";

@@ -18,6 +18,10 @@ std::optional<std::string> findExistingPath(const std::string& name);
 // with the last part as typed. Nothing when the folder cannot be found.
 std::optional<std::string> pathForNewFile(const std::string& name);
 
+// The name mapped as far as its folders are found, the rest as given: where
+// the system tells why a name that is not found cannot be reached.
+std::string closestPath(const std::string& name);
+
 // The folder part of a name (up to its last separator), mapped; "." when none.
 std::string folderOf(const std::string& name);
 

@@ -2,13 +2,13 @@
 // its content, folders searched for WADs and archives, and standard input as
 // a WAD, an archive or a listing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/e2e_names.h"
+#include "tests/support/unprivileged_run.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ struct InputCase {
   // The output must equal that of these arguments, with no standard input;
   // left empty, the output is empty.
   std::vector<std::string> sameOutAs = {};
+  // Run by a user other than root (root reads every folder).
+  bool unprivileged = false;
 };
 
 class CommandLineInputs : public ::testing::Test {
@@ -53,7 +55,9 @@ class CommandLineInputs : public ::testing::Test {
   }
 
   void check(const InputCase& c) {
-    RunResult run = runProgram(c.program, dir_.path(), c.input, c.args);
+    RunResult run = c.unprivileged ? testing_support::runUnprivileged(c.program, dir_.path(), c.input, c.args)
+                                   : runProgram(c.program, dir_.path(), c.input, c.args);
+    if (testing_support::privilegeNotDropped(run)) GTEST_SKIP() << run.err;
     EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.err;
     EXPECT_EQ(run.err, c.err) << c.what;
     if (c.sameOutAs.empty()) {
@@ -134,14 +138,12 @@ TEST_F(CommandLineInputs, AFileByContentKeepsItsNameAndStandardInputIsADash) {
 }
 
 TEST_F(CommandLineInputs, AFolderThatCannotBeReadIsOneLineAndTheRestGoesOn) {
-  // The superuser reads any folder.
-  if (::geteuid() == 0) GTEST_SKIP() << "run as root";
   std::filesystem::create_directories(dir_.file("tree/locked"));
   writeFile(dir_.file("tree/locked/in.wad"), small_);
   std::filesystem::permissions(dir_.file("tree/locked"), std::filesystem::perms::none);
   check({"an unreadable folder among readable ones", MAPCENSUS_PATH, {"-f", "csv", "tree"}, "", 1,
          census("tree/locked: CANNOT READ FOLDER -- PERMISSION DENIED"),
-         {"-f", "csv", "tree/a/x.Pk3", "tree/b.WAD", "tree/link.wad"}});
+         {"-f", "csv", "tree/a/x.Pk3", "tree/b.WAD", "tree/link.wad"}, true});
   std::filesystem::permissions(dir_.file("tree/locked"), std::filesystem::perms::owner_all);
 }
 

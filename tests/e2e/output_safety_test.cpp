@@ -21,6 +21,7 @@
 
 #include "tests/support/e2e_names.h"
 #include "tests/support/pty_session.h"
+#include "tests/support/unprivileged_run.h"
 #include "tools/wad_builder.h"
 
 extern char** environ;
@@ -582,20 +583,43 @@ TEST(OutputSafety, AClosedStandardOutputEndsTheRunAtOnce) {
 namespace {
 
 // Finding 14: a folder that may not be searched gives the permission reason,
-// not a missing file. Root searches every folder, so only other users see it.
+// not a missing file, for a typed name and for a WAD of a listing (whose
+// path is in DOS form). Root searches every folder, so a test run as root
+// runs the programs as nobody.
 TEST(OutputSafety, AFolderThatMayNotBeSearchedGivesThePermissionReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may search any folder";
   Samples dir;
   fs::create_directory(dir.file("LOCKED"));
   fs::copy_file(dir.file("HEXSMALL.WAD"), dir.file("LOCKED/IN.WAD"));
+  writeFile(dir.file("LIST.DIR"), " Directory of " + dir.file("LOCKED") + "\r\n\r\nIN.WAD\r\n\r\n");
+  const std::string listed = dir.file("LOCKED") + "\\IN.WAD";
   fs::permissions(dir.file("LOCKED"), fs::perms::none);
-  RunResult census = runProgram(MAPCENSUS_PATH, dir.path(), "", {"-q", "LOCKED/IN.WAD"});
-  RunResult scout = runProgram(MAPSCOUT_PATH, dir.path(), "", {"LOCKED/IN.WAD"});
+  const std::string kDenied = "CANNOT READ -- PERMISSION DENIED\n";
+  struct Case {
+    const char* what;
+    const char* program;
+    std::vector<std::string> args;
+    std::string input;
+    std::string expected;  // standard error after the program's name, or a part of the dialogue's output
+  };
+  const std::vector<Case> cases = {
+      {"a typed name", MAPCENSUS_PATH, {"-q", "LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: " + kDenied},
+      {"a typed name, MAPSCOUT", MAPSCOUT_PATH, {"LOCKED/IN.WAD"}, "", "LOCKED/IN.WAD: " + kDenied},
+      {"a listed WAD", MAPCENSUS_PATH, {"-q", "-l", "LIST.DIR"}, "", listed + ": " + kDenied},
+      {"a listed WAD in the dialogue", MAPCENSUS_PATH, {}, lines({"r.txt", "y", "LIST.DIR", "c", "fc", "c", "1", "n"}),
+       "\aCANNOT READ IN.WAD -- PERMISSION DENIED\n**LOADING NEXT FILE**\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = testing_support::runUnprivileged(c.program, dir.path(), c.input, c.args);
+    if (testing_support::privilegeNotDropped(run)) GTEST_SKIP() << run.err;
+    if (c.input.empty()) {
+      EXPECT_EQ(run.status, 1) << c.what;
+      EXPECT_EQ(run.err, fs::path(c.program).filename().string() + ": " + c.expected) << c.what;
+    } else {
+      EXPECT_EQ(run.status, 0) << c.what << "\n" << run.err;
+      EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.what << "\n" << run.out;
+    }
+  }
   fs::permissions(dir.file("LOCKED"), fs::perms::owner_all);
-  EXPECT_EQ(census.status, 1);
-  EXPECT_EQ(census.err, kCensus + "LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED\n");
-  EXPECT_EQ(scout.status, 1);
-  EXPECT_NE(scout.err.find("LOCKED/IN.WAD: CANNOT READ -- PERMISSION DENIED"), std::string::npos) << scout.err;
 }
 
 }  // namespace
