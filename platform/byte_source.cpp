@@ -22,10 +22,6 @@ namespace {
 
 constexpr const char* kNotAPlainFile = "NOT A PLAIN FILE";
 
-// A file up to this size that is not in the page cache is read from disk at
-// once: one request costs the disk about what a part of it costs.
-constexpr uint64_t kWholeFileBytes = 256 * 1024;
-
 class FileSource : public ByteSource {
  public:
   FileSource(FileDescriptor fd, uint64_t length, std::string name)
@@ -46,13 +42,7 @@ class FileSource : public ByteSource {
         if (n < 0 && errno != EINTR) {
           // EAGAIN, or a system that cannot tell (EOPNOTSUPP): read as usual from now on.
           waited_ = true;
-          if (length_ <= kWholeFileBytes) {
-            // A small file is asked for whole, in one request, rather than a
-            // wait for each of its parts.
-            willRead(0, length_);
-          } else if (scattered_) {
-            ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_RANDOM);
-          }
+          if (scattered_) ::posix_fadvise(fd_.get(), 0, 0, POSIX_FADV_RANDOM);
           continue;
         }
       } else {
