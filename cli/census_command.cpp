@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <string>
@@ -42,6 +43,16 @@ namespace {
 // helps draw them: enough to keep every worker drawing the maps of a single
 // megawad, while the maps' geometry held meanwhile stays bounded.
 constexpr size_t kPicturesAheadPerWorker = 2;
+
+// A folder's name on the site: its last part, as for "samples/" or for "."
+// started in samples; "/" stays itself.
+std::string folderDisplayName(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::path whole = std::filesystem::absolute(folder, error).lexically_normal();
+  if (!whole.has_filename()) whole = whole.parent_path();
+  std::string name = whole.filename().string();
+  return name.empty() ? folder : name;
+}
 
 // What one worker needs to examine a WAD as the run's own walk does, its
 // writes recorded in the log of the job it runs.
@@ -137,18 +148,18 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     handlers = wad::chainHandlers(std::move(handlers), balanceRun->handlers(recorder));
   }
   bool inArchive = false;
+  // The site's page of a folder holds every WAD below it, the balance's
+  // FILEs (each WAD and archive) among them.
+  bool inFolder = false;
   std::string fileName;
-  // The hubs' totals go beside their maps' pictures; the site's pages of the
-  // FILE are written once they are there.
+  // The hubs' totals go beside their maps' pictures; the site's page of the
+  // FILE is written once they are there.
   auto finishFile = [&] {
     std::vector<balance::BalanceTotal> hubs = balanceRun->finishFile();
     if (book && command.balance) book->addHubs(hubs);
     if (site) {
-      if (command.balance) {
-        site->finishFile(fileName, hubs, balanceRun->fileTotal());
-      } else {
-        site->finishFile(fileName, {}, std::nullopt);
-      }
+      if (command.balance) site->addTotals(fileName, hubs, balanceRun->fileTotal());
+      if (!inFolder) site->finishFile();
     }
   };
 
@@ -186,12 +197,23 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       fileName = archive::archiveDisplayName(path);
       balanceRun->startFile(path, fileName);
       balanceRun->readArchiveTexts(archive);
+      if (site && !inFolder) site->startFile(fileName, path);
     };
     examination.archiveEnd = [&] {
       inArchive = false;
       finishFile();
     };
   }
+  examination.folderStart = [&](const std::string& folder) {
+    if (!site) return;
+    inFolder = true;
+    site->startFile(folderDisplayName(folder), folder);
+  };
+  examination.folderEnd = [&] {
+    if (!site) return;
+    inFolder = false;
+    site->finishFile();
+  };
   // An archive's MAPINFO text gets the MAPINFO line of a lump, under the archive's name.
   examination.mapInfoText = [&](const std::string& displayName, std::shared_ptr<platform::ByteSource> text) {
     console::examineMapInfoText(reader, context, displayName, std::move(text), handlers);

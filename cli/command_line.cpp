@@ -46,7 +46,7 @@ const ProgramTexts& textsOf(Program program) {
       "  mapcensus -q -s 3 --pictures mappics --picture-format png MYMAPS.WAD\n"
       "  mapcensus -q --web site *.wad    (then open site/index.html)\n"
       "  mapcensus -m c -s 3 --balance --require 'hp_per_health <= 40' MYHUB.WAD\n"
-      "  mapcensus -s 3 --compare old/MYMAPS.WAD MYMAPS.WAD\n"
+      "  mapcensus -s 3 --compare old/MYMAPS.WAD MYMAPS.WAD --pictures changes\n"
       "  git config diff.hexen.textconv \"mapcensus --textconv\"",
       "Started with no arguments, MAPCENSUS asks everything on the console, one\n"
       "answer per line: the text file, then one WAD or a DIR /W listing, then the\n"
@@ -105,8 +105,8 @@ constexpr std::string_view kCensusExitText =
     "the text file or the pictures' or the site's folder cannot be written;\n"
     "2 a bad command line; 3 every file examined and a --require rule not met.\n"
     "With --compare: 0 nothing differs; 1 something differs; 2 a bad command line,\n"
-    "or OLD or NEW missing or damaged. --textconv ends with 0, a damaged FILE\n"
-    "written as the line DAMAGED: REASON.";
+    "OLD or NEW missing or damaged, or a picture that cannot be written.\n"
+    "--textconv ends with 0, a damaged FILE written as the line DAMAGED: REASON.";
 
 // A refusal: the option, the value given and the values it takes.
 struct Refusal {
@@ -286,10 +286,11 @@ bool judgeRevisions(const Typed& typed, const CLI::App& app, CommandLine& comman
   };
   const char* const ownFiles = "which names its own files";
   if (!typed.files.empty()) notWith("FILE \"" + text::screenSafe(text::cutName(typed.files.front())) + "\"", ownFiles);
-  for (const char* other : {"--listing", "--report", "--pictures", "--web"}) {
+  for (const char* other : {"--listing", "--report", "--web"}) {
     if (app.count(other) > 0) notWith(other, ownFiles);
   }
   if (textconv) {
+    if (app.count("--pictures") > 0) notWith("--pictures", "which writes the census's counts alone");
     for (const char* other : {"--balance", "--require"}) {
       if (app.count(other) > 0) notWith(other, "which writes the census's counts alone");
     }
@@ -380,7 +381,8 @@ ParseResult parseCommandLine(Program program, const std::vector<std::string>& ar
     app.add_option("--require", typed.requirements, "A rule FIELD OP NUMBER checked (exit 3 when not met)")
         ->type_name("RULE")
         ->allow_extra_args(false);
-    app.add_option("--compare", typed.compare, "What changed from OLD to NEW, in place of FILEs")
+    app.add_option("--compare", typed.compare,
+                   "What changed from OLD to NEW, in place of FILEs; with --pictures, drawn too")
         ->type_name("OLD NEW")
         ->expected(1, 2)
         ->allow_extra_args(false);

@@ -7,6 +7,7 @@
 #include "balance/balance_run.h"
 #include "archive/zip_archive.h"
 #include "census/census_handlers.h"
+#include "changes/change_album.h"
 #include "cli/input_batch.h"
 #include "cli/null_console.h"
 #include "cli/null_report_target.h"
@@ -108,7 +109,32 @@ int outputStatus(std::ostream& out, std::ostream& err, int status) {
 }  // namespace
 
 int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
-  compare::RevisionCollector before(command.options), after(command.options);
+  const std::string name(commandName(Program::mapcensus));
+  // The pictures draw NEW's maps whole.
+  const bool drawing = !command.pictures.empty();
+  compare::RevisionCollector before(command.options), after(command.options, true, drawing);
+  // The folder is made and written before anything is examined, so one
+  // that cannot be comes out first.
+  std::unique_ptr<changes::ChangeAlbum> album;
+  bool picturesLost = false;
+  if (drawing) {
+    try {
+      auto warn = [&](const std::string& line) {
+        err << name << ": " << line << "\n" << std::flush;
+        picturesLost = true;
+      };
+      auto busy = [&](const std::string& folder) {
+        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
+        return progress;
+      };
+      album = std::make_unique<changes::ChangeAlbum>(command.pictures, command.pictureFormat, command.options,
+                                                     command.compare.at(0), command.compare.at(1), warn, busy);
+      album->writeEmptyIndex();
+    } catch (const std::exception& error) {
+      err << name << ": " << error.what() << "\n";
+      return 2;
+    }
+  }
   std::string fault;
   RevisionBalance oldRead{true, command.balance, {}}, newRead{true, command.balance, command.requirements};
   bool whole = examineRevision(command.compare.at(0), command.entryLimit, command.options, before, err, progress, fault,
@@ -119,6 +145,14 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
   // The lines above name what could not be examined; half a comparison is none.
   if (!whole) return 2;
   std::vector<compare::Change> changes = compare::compareRevisions(before.revision(), after.revision());
+  if (album) {
+    try {
+      album->write(before.revision(), after.revision(), changes);
+    } catch (const std::exception& error) {
+      err << name << ": " << error.what() << "\n";
+      return 2;
+    }
+  }
   if (!command.quiet) {
     switch (command.format) {
       case OutputFormat::text:
@@ -132,8 +166,8 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
         break;
     }
   }
-  // A rule NEW does not meet outweighs a difference.
-  return outputStatus(out, err, !newRead.allMet ? 3 : changes.empty() ? 0 : 1);
+  // A picture lost is trouble; a rule NEW does not meet outweighs a difference.
+  return outputStatus(out, err, picturesLost ? 2 : !newRead.allMet ? 3 : changes.empty() ? 0 : 1);
 }
 
 int runTextconvCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool) {

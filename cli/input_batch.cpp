@@ -74,10 +74,12 @@ std::vector<InputBatch::Item> InputBatch::itemsOf(const std::vector<InputName>& 
       items.push_back({kind, input.name, {}, {}});
       continue;
     }
+    items.push_back({Item::Kind::folderStart, input.name, {}, {}});
     for (FoundFile& found : filesBelow(input.name)) {
       items.push_back({found.problem.empty() ? Item::Kind::file : Item::Kind::problem, std::move(found.path),
                        std::move(found.problem), {}});
     }
+    items.push_back({Item::Kind::folderEnd, input.name, {}, {}});
   }
   return items;
 }
@@ -85,7 +87,7 @@ std::vector<InputBatch::Item> InputBatch::itemsOf(const std::vector<InputName>& 
 uint64_t InputBatch::countWads(const std::vector<Item>& items) const {
   uint64_t total = 0;
   for (const Item& input : items) {
-    if (input.kind == Item::Kind::problem) continue;
+    if (input.kind != Item::Kind::file && input.kind != Item::Kind::listing) continue;
     if (input.kind == Item::Kind::file) {
       // An archive's directory is read once more for its count of WADs.
       OpenedFile file = openFile(input.name, input.source);
@@ -128,6 +130,14 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
         break;
       case Item::Kind::problem:
         inOrder([this, &item] { complain(item.name, item.problem); });
+        break;
+      case Item::Kind::folderStart:
+        if (examination.folderStart) inOrder([&examination, &item] { examination.folderStart(item.name); });
+        done = true;
+        break;
+      case Item::Kind::folderEnd:
+        if (examination.folderEnd) inOrder([&examination] { examination.folderEnd(); });
+        done = true;
         break;
     }
     all = all && done;

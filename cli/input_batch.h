@@ -32,6 +32,10 @@ struct Examination {
   // An archive opened, before any of its entries, and its end after the last.
   std::function<void(archive::ZipArchive& archive, const std::string& path)> archiveStart;
   std::function<void()> archiveEnd;
+  // A FOLDER named as a FILE, before the first file below it, and its end
+  // after the last; in the order of the inputs.
+  std::function<void(const std::string& folder)> folderStart;
+  std::function<void()> folderEnd;
   // The WAD and the MAPINFO text on worker `lane`, for a run on several
   // workers: whatever they write is added to `log`, which replays it in the
   // order of the inputs.
@@ -78,7 +82,7 @@ class InputBatch {
  private:
   // One input with folders opened into their files and standard input read.
   struct Item {
-    enum class Kind { file, listing, problem };
+    enum class Kind { file, listing, problem, folderStart, folderEnd };
     Kind kind = Kind::file;
     std::string name;
     std::string problem;                           // Kind::problem: the reason shown

@@ -90,19 +90,17 @@ std::string sectionLabel(const std::string& marker, int section) {
   return label;
 }
 
-std::string changeText(const std::vector<Change>& changes, bool withWad) {
-  std::string text;
-  size_t changed = 0, added = 0, removed = 0;
+std::vector<ChangeLine> changeLines(const std::vector<Change>& changes, bool withWad) {
+  std::vector<ChangeLine> lines;
   for (size_t i = 0; i < changes.size(); ++i) {
     const Change& change = changes[i];
+    const size_t first = i;
     std::string line = (withWad ? change.wad + " " : std::string()) + sectionLabel(change.marker, change.section);
     switch (change.kind) {
       case ChangeKind::added:
-        ++added;
         line += ": ADDED";
         break;
       case ChangeKind::removed:
-        ++removed;
         line += ": REMOVED";
         break;
       case ChangeKind::layout:
@@ -116,17 +114,32 @@ std::string changeText(const std::vector<Change>& changes, bool withWad) {
         while (i + 1 < changes.size() && sameLine(change, changes[i + 1])) line += ", " + valueChangeText(changes[++i]);
         break;
     }
+    lines.push_back({std::move(line), first});
+  }
+  return lines;
+}
+
+std::string changeTotals(const std::vector<Change>& changes) {
+  size_t changed = 0, added = 0, removed = 0;
+  for (size_t i = 0; i < changes.size(); ++i) {
+    const Change& change = changes[i];
+    if (change.kind == ChangeKind::added) ++added;
+    if (change.kind == ChangeKind::removed) ++removed;
     // A section counts once however many lines it has.
     const bool valueOrLayout = change.kind == ChangeKind::change || change.kind == ChangeKind::layout;
     if (valueOrLayout && (i + 1 == changes.size() || !sameSection(change, changes[i + 1]) ||
                           changes[i + 1].kind == ChangeKind::added || changes[i + 1].kind == ChangeKind::removed)) {
       ++changed;
     }
-    text += line + "\n";
   }
-  text += std::to_string(changed) + " MAPS CHANGED, " + std::to_string(added) + " ADDED, " + std::to_string(removed) +
-          " REMOVED\n";
-  return text;
+  return std::to_string(changed) + " MAPS CHANGED, " + std::to_string(added) + " ADDED, " + std::to_string(removed) +
+         " REMOVED";
+}
+
+std::string changeText(const std::vector<Change>& changes, bool withWad) {
+  std::string text;
+  for (const ChangeLine& line : changeLines(changes, withWad)) text += line.text + "\n";
+  return text + changeTotals(changes) + "\n";
 }
 
 std::string changeJsonLines(const std::vector<Change>& changes) {

@@ -13,6 +13,15 @@ namespace compare {
 // begins with the WAD's path inside its archive.
 std::string changeText(const std::vector<Change>& changes, bool withWad);
 
+// The same lines without the totals, each with the first change it tells of.
+struct ChangeLine {
+  std::string text;  // no LF
+  size_t change = 0;
+};
+std::vector<ChangeLine> changeLines(const std::vector<Change>& changes, bool withWad);
+// The last line of the text: "N MAPS CHANGED, A ADDED, R REMOVED", no LF.
+std::string changeTotals(const std::vector<Change>& changes);
+
 // One JSON object a line per change, layout, added or removed section.
 std::string changeJsonLines(const std::vector<Change>& changes);
 

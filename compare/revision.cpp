@@ -33,8 +33,8 @@ std::vector<LinePlace> linePlaces(const pictures::MapGeometry& geometry) {
 
 }  // namespace
 
-RevisionCollector::RevisionCollector(const census::ExaminationOptions& options, bool layout)
-    : options_(options), layout_(layout), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
+RevisionCollector::RevisionCollector(const census::ExaminationOptions& options, bool layout, bool geometry)
+    : options_(options), layout_(layout), geometry_(geometry), collector_(options, [this](pictures::CollectedMap& map) { collected(map); }) {}
 
 wad::LumpHandlers RevisionCollector::handlers(wad::LumpHandlers censusHandlers) {
   wad::LumpHandlers before, after;
@@ -57,11 +57,12 @@ void RevisionCollector::collected(pictures::CollectedMap& map) {
   if (sections <= sectionsTaken_) return;
   sectionsTaken_ = sections;
   // Only what is compared is kept: a map's whole geometry may be large.
-  Collected kept{sections - 1, std::move(map.name), {}, {}};
+  Collected kept{sections - 1, std::move(map.name), {}, {}, {}};
   if (layout_) {
     kept.things = thingPlaces(map.geometry);
     kept.lines = linePlaces(map.geometry);
   }
+  if (geometry_) kept.geometry = std::make_shared<const pictures::MapGeometry>(std::move(map.geometry));
   maps_.push_back(std::move(kept));
 }
 
@@ -100,6 +101,7 @@ void RevisionCollector::finishWad() {
     if (map) {
       facts.things = std::move(map->things);
       facts.lines = std::move(map->lines);
+      facts.geometry = std::move(map->geometry);
     }
     revision_.sections.push_back(std::move(facts));
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct SectionFacts {
   bool textmap = false;
   std::vector<ThingPlace> things;
   std::vector<LinePlace> lines;
+  // The map as drawn, kept only for pictures; its things are `things`, one for one.
+  std::shared_ptr<const pictures::MapGeometry> geometry;
 };
 
 struct Revision {
@@ -68,8 +71,9 @@ inline constexpr uint16_t kPresenceFlags = 0x07E7;
 // collector for the things and lines.
 class RevisionCollector {
  public:
-  // `layout`: the things and lines are kept too, for a comparison.
-  explicit RevisionCollector(const census::ExaminationOptions& options, bool layout = true);
+  // `layout`: the things and lines are kept too, for a comparison;
+  // `geometry`: each map's whole geometry as well, for its pictures.
+  explicit RevisionCollector(const census::ExaminationOptions& options, bool layout = true, bool geometry = false);
   RevisionCollector(const RevisionCollector&) = delete;
   RevisionCollector& operator=(const RevisionCollector&) = delete;
 
@@ -96,6 +100,7 @@ class RevisionCollector {
 
   census::ExaminationOptions options_;
   bool layout_;
+  bool geometry_;
   census::CensusRecorder recorder_;
   pictures::MapCollector collector_;
   Revision revision_;
@@ -106,6 +111,7 @@ class RevisionCollector {
     std::string name;
     std::vector<ThingPlace> things;
     std::vector<LinePlace> lines;
+    std::shared_ptr<const pictures::MapGeometry> geometry;
   };
   std::vector<Collected> maps_;
   size_t wadFirstSection_ = 0;

@@ -17,12 +17,31 @@ SectionKey keyOf(const SectionFacts& facts, bool byWad) {
   return {byWad ? facts.wad : std::string(), facts.marker, facts.section};
 }
 
-uint32_t thingsMissingFrom(std::vector<ThingPlace> these, std::vector<ThingPlace> others) {
-  std::sort(these.begin(), these.end());
-  std::sort(others.begin(), others.end());
-  std::vector<ThingPlace> missing;
-  std::set_difference(these.begin(), these.end(), others.begin(), others.end(), std::back_inserter(missing));
-  return static_cast<uint32_t>(missing.size());
+// The things, by index, in the order of their places.
+std::vector<size_t> thingOrder(const std::vector<ThingPlace>& things) {
+  std::vector<size_t> order(things.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&things](size_t a, size_t b) { return things[a] < things[b]; });
+  return order;
+}
+
+// The things of `these` that `others` lacks, counted as a multiset: of three
+// alike against two, one is missing.
+std::vector<size_t> thingsMissingFrom(const std::vector<ThingPlace>& these, const std::vector<ThingPlace>& others) {
+  const std::vector<size_t> a = thingOrder(these), b = thingOrder(others);
+  std::vector<size_t> missing;
+  size_t i = 0, j = 0;
+  while (i < a.size()) {
+    if (j == b.size() || these[a[i]] < others[b[j]]) {
+      missing.push_back(a[i++]);
+    } else if (others[b[j]] < these[a[i]]) {
+      ++j;
+    } else {
+      ++i, ++j;
+    }
+  }
+  std::sort(missing.begin(), missing.end());
+  return missing;
 }
 
 using Corners = std::tuple<double, double, double, double>;
@@ -110,26 +129,41 @@ void compareSections(const SectionFacts& before, const SectionFacts& after, std:
 
 }  // namespace
 
-LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts& after) {
-  LayoutDifference difference;
-  difference.thingsAdded = thingsMissingFrom(after.things, before.things);
-  difference.thingsRemoved = thingsMissingFrom(before.things, after.things);
+LayoutMatch matchLayout(const SectionFacts& before, const SectionFacts& after) {
+  LayoutMatch match;
+  match.thingsAdded = thingsMissingFrom(after.things, before.things);
+  match.thingsRemoved = thingsMissingFrom(before.things, after.things);
   const bool textmap = before.textmap || after.textmap;
   // Lines between the same corners are paired in their order in the lump;
   // one left without a partner was added or removed.
   std::vector<const LinePlace*> old = linesByCorners(before.lines), now = linesByCorners(after.lines);
+  auto oldIndex = [&](size_t i) { return static_cast<size_t>(old[i] - before.lines.data()); };
+  auto newIndex = [&](size_t j) { return static_cast<size_t>(now[j] - after.lines.data()); };
   size_t i = 0, j = 0;
   while (i < old.size() && j < now.size()) {
     const Corners a = cornersOf(*old[i]), b = cornersOf(*now[j]);
     if (a < b) {
-      ++difference.linesChanged, ++i;
+      match.linesRemoved.push_back(oldIndex(i++));
     } else if (b < a) {
-      ++difference.linesChanged, ++j;
+      match.linesChanged.push_back(newIndex(j++));
     } else {
-      difference.linesChanged += !sameLine(*old[i++], *now[j++], textmap);
+      if (!sameLine(*old[i], *now[j], textmap)) match.linesChanged.push_back(newIndex(j));
+      ++i, ++j;
     }
   }
-  difference.linesChanged += static_cast<uint32_t>((old.size() - i) + (now.size() - j));
+  for (; i < old.size(); ++i) match.linesRemoved.push_back(oldIndex(i));
+  for (; j < now.size(); ++j) match.linesChanged.push_back(newIndex(j));
+  std::sort(match.linesChanged.begin(), match.linesChanged.end());
+  std::sort(match.linesRemoved.begin(), match.linesRemoved.end());
+  return match;
+}
+
+LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts& after) {
+  const LayoutMatch match = matchLayout(before, after);
+  LayoutDifference difference;
+  difference.thingsAdded = static_cast<uint32_t>(match.thingsAdded.size());
+  difference.thingsRemoved = static_cast<uint32_t>(match.thingsRemoved.size());
+  difference.linesChanged = static_cast<uint32_t>(match.linesChanged.size() + match.linesRemoved.size());
   return difference;
 }
 

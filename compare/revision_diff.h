@@ -42,6 +42,15 @@ struct LayoutDifference {
 };
 LayoutDifference layoutDifference(const SectionFacts& before, const SectionFacts& after);
 
+// The same matching, saying which: indices into the sections' things and lines.
+struct LayoutMatch {
+  std::vector<size_t> thingsAdded;    // of NEW's things
+  std::vector<size_t> thingsRemoved;  // of OLD's things
+  std::vector<size_t> linesChanged;   // of NEW's lines: changed, or added
+  std::vector<size_t> linesRemoved;   // of OLD's lines
+};
+LayoutMatch matchLayout(const SectionFacts& before, const SectionFacts& after);
+
 // Every difference, in NEW's order of sections, a removed one where it stood
 // in OLD; within a section the values by group, then the section's values,
 // then its layout. Sections are matched by WAD (unless both revisions are

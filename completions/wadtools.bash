@@ -19,6 +19,8 @@ _wadtools_options=(
   "c|--web|@folder"
   "c|--picture-format|svg png"
   "c|--balance|"
+  "c|--compare|@file"
+  "c|--textconv|@file"
   "c|--require|monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:"
   "s|-p --pace|slow medium fast s m f"
   "s|--pause|"

@@ -50,6 +50,8 @@ __wadtools_option $program c - pictures 'also a picture of every map in this fol
 __wadtools_option $program c - web 'also a web site of the census in this folder' @folder
 __wadtools_option $program c - picture-format "the pictures' format" 'svg png'
 __wadtools_option $program c - balance 'balance figures per skill level, hub and FILE' ''
+__wadtools_option $program c - compare 'what changed from OLD to NEW, in place of FILEs' @file
+__wadtools_option $program c - textconv 'the census one fact a line, for git diff' @file
 __wadtools_option $program c - require 'a rule FIELD OP NUMBER checked (exit 3 when not met)' 'monsters monster_hp health armor blue_mana green_mana mana hp_per_health hp_per_mana coop_starts deathmatch_starts exits ends crushers teleporters movers reject_size hub: total:'
 __wadtools_option $program s p pace 'the pace' 'slow medium fast s m f'
 __wadtools_option $program s - pause 'pause even with no terminal' ''

@@ -39,8 +39,9 @@ class TerminalConsole : public Console {
   void tone(int, int) override { std::cout << '\a'; }
 
   std::optional<std::string> readLine() override {
-    std::cout.flush();
+    // Held before the prompt is shown: a key typed at it may be Ctrl-C.
     InterruptAtPrompt interrupt;
+    std::cout.flush();
     std::string line;
     std::streambuf* in = std::cin.rdbuf();
     // Bytes of the line read, kept or not, and the last of them.

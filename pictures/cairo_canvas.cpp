@@ -81,13 +81,15 @@ class CairoCanvas : public Canvas {
   }
 
   void symbol(Point at, const ThingSymbol& symbol) override {
-    if (pending_ != Pending::symbols || !(symbol.kind == symbol_.kind && symbol.key == symbol_.key)) {
+    if (pending_ != Pending::symbols ||
+        !(symbol.kind == symbol_.kind && symbol.key == symbol_.key && symbol.marking == symbol_.marking)) {
       flush();
       pending_ = Pending::symbols;
       symbol_ = symbol;
     }
     symbolPath(cr_, at, symbol.kind);
     if (symbol.mark != '\0') marks_.push_back({at, symbol.mark});
+    if (symbol.marking == SymbolMarking::added) rings_.push_back(at);
     if (++shapes_ == kBatch) flush();
   }
 
@@ -115,12 +117,15 @@ class CairoCanvas : public Canvas {
       }
       case Pending::symbols: {
         const SymbolLook look = Palette::lookOf(symbol_);
-        setColour(cr_, look.fill);
-        cairo_fill_preserve(cr_);
+        if (look.filled) {
+          setColour(cr_, look.fill);
+          cairo_fill_preserve(cr_);
+        }
         setColour(cr_, look.outline);
         cairo_set_line_width(cr_, look.outlineWidth);
         cairo_stroke(cr_);
         drawMarks(look.mark);
+        drawRings(look);
         break;
       }
     }
@@ -153,11 +158,25 @@ class CairoCanvas : public Canvas {
     marks_.clear();
   }
 
+  // The rings around the symbols of things added, just drawn.
+  void drawRings(const SymbolLook& look) {
+    if (rings_.empty()) return;
+    for (Point at : rings_) {
+      cairo_new_sub_path(cr_);
+      cairo_arc(cr_, at.x, at.y, look.ringRadius, 0, 2 * M_PI);
+    }
+    setColour(cr_, look.ring);
+    cairo_set_line_width(cr_, 2);
+    cairo_stroke(cr_);
+    rings_.clear();
+  }
+
   cairo_t* cr_;
   Pending pending_ = Pending::none;
   LineStyle lineStyle_;
   ThingSymbol symbol_;
   std::vector<Mark> marks_;
+  std::vector<Point> rings_;
   size_t shapes_ = 0;
 };
 

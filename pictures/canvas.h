@@ -40,12 +40,17 @@ struct LineStyle {
 // letter inside a start's or a key's symbol; `scale` the scale bar's length.
 enum class TextRole { title, subtitle, keyLetter, note, label, mark, scale };
 
+// How a picture of a change shows a thing: as any picture does, greyed as
+// the same in both revisions, ringed as added, or hollow as removed.
+enum class SymbolMarking { plain, unchanged, added, removed };
+
 // A thing's symbol: its kind's shape, and for a start its number, for a key
 // its letter in the key's colour.
 struct ThingSymbol {
   ThingKind kind = ThingKind::monster;
   int key = 0;       // 1 … 11 for a key
   char mark = '\0';  // the start's number or "D", the key's letter
+  SymbolMarking marking = SymbolMarking::plain;
   bool operator==(const ThingSymbol&) const = default;
 };
 

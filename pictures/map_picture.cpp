@@ -69,7 +69,8 @@ const census::CatalogueSlot* countedSlot(const MapThing& thing, const census::Th
 
 // Framed on the lines and on the things counted in any chosen group, so the
 // pictures of one map's skill groups lie over one another.
-MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection, double mapTop) {
+MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection, double mapTop,
+                 const PictureOverlay* overlay) {
   Bounds bounds;
   MapVertex a, b;
   for (const MapLine& line : map.lines) {
@@ -77,12 +78,22 @@ MapFrame frameOf(const MapGeometry& map, const census::ThingSelection& selection
     bounds.add(a.x, a.y);
     bounds.add(b.x, b.y);
   }
-  for (const MapThing& thing : map.things) {
-    for (int group = 1; group <= 3; ++group) {
-      if (countedSlot(thing, selection, group) != nullptr) {
-        bounds.add(thing.x, thing.y);
-        break;
+  auto addThings = [&](const std::vector<MapThing>& things) {
+    for (const MapThing& thing : things) {
+      for (int group = 1; group <= 3; ++group) {
+        if (countedSlot(thing, selection, group) != nullptr) {
+          bounds.add(thing.x, thing.y);
+          break;
+        }
       }
+    }
+  };
+  addThings(map.things);
+  if (overlay) {
+    addThings(overlay->formerThings);
+    for (const PictureOverlay::Stroke& stroke : overlay->strokes) {
+      bounds.add(stroke.from.x, stroke.from.y);
+      bounds.add(stroke.to.x, stroke.to.y);
     }
   }
   if (bounds.empty()) bounds.add(0, 0);
@@ -336,16 +347,30 @@ constexpr std::array<ThingKind, 8> kDrawOrder = {ThingKind::monster, ThingKind::
 struct Placed {
   Point at;
   const census::CatalogueSlot* slot;
+  SymbolMarking marking = SymbolMarking::plain;
 };
 
 void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, const census::ThingSelection& selection,
                 int group, DrawnCounts& drawn, Occupancy& occupancy, std::vector<Label>& labels,
-                std::array<bool, 12>& keys) {
+                std::array<bool, 12>& keys, const PictureOverlay* overlay) {
   std::array<std::vector<Placed>, 8> byKind;
-  for (const MapThing& thing : map.things) {
+  for (size_t i = 0; i < map.things.size(); ++i) {
+    const MapThing& thing = map.things[i];
     if (const census::CatalogueSlot* slot = countedSlot(thing, selection, group)) {
       ++drawn.rows[static_cast<size_t>(slot->row)];
-      byKind[static_cast<size_t>(kindOf(*slot))].push_back({frame.place(thing.x, thing.y), slot});
+      const SymbolMarking marking =
+          overlay && i < overlay->markings.size() ? overlay->markings[i] : SymbolMarking::plain;
+      byKind[static_cast<size_t>(kindOf(*slot))].push_back({frame.place(thing.x, thing.y), slot, marking});
+    }
+  }
+  // Things no longer there are drawn over the others, hollow, within the
+  // same bound, and are no part of the map's counts.
+  std::vector<Placed> former;
+  if (overlay) {
+    for (const MapThing& thing : overlay->formerThings) {
+      if (const census::CatalogueSlot* slot = countedSlot(thing, selection, group)) {
+        former.push_back({frame.place(thing.x, thing.y), slot, SymbolMarking::removed});
+      }
     }
   }
   size_t room = kMostSymbols;
@@ -358,12 +383,18 @@ void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, c
     room -= placed.size();
     drawn.kinds[static_cast<size_t>(kind)] = static_cast<uint32_t>(placed.size());
   }
+  if (former.size() > room) {
+    drawn.notDrawn += static_cast<uint32_t>(former.size() - room);
+    former.resize(room);
+  }
   for (const std::vector<Placed>& placed : byKind) {
     for (const Placed& p : placed) occupancy.add(symbolBox(p.at, kindOf(*p.slot)));
   }
+  for (const Placed& p : former) occupancy.add(symbolBox(p.at, kindOf(*p.slot)));
   for (ThingKind kind : kDrawOrder) {
     for (const Placed& p : byKind[static_cast<size_t>(kind)]) {
-      const ThingSymbol symbol = symbolOf(*p.slot);
+      ThingSymbol symbol = symbolOf(*p.slot);
+      symbol.marking = p.marking;
       canvas.symbol(p.at, symbol);
       if (census::isDeathmatchStart(*p.slot)) ++drawn.deathmatchStarts;
       if (kind == ThingKind::key) keys[static_cast<size_t>(symbol.key)] = true;
@@ -375,13 +406,25 @@ void drawThings(Canvas& canvas, const MapGeometry& map, const MapFrame& frame, c
       }
     }
   }
+  for (const Placed& p : former) {
+    ThingSymbol symbol = symbolOf(*p.slot);
+    symbol.marking = SymbolMarking::removed;
+    canvas.symbol(p.at, symbol);
+  }
+}
+
+void drawStrokes(Canvas& canvas, const MapFrame& frame, const PictureOverlay& overlay) {
+  for (const PictureOverlay::Stroke& stroke : overlay.strokes) {
+    canvas.line(frame.place(stroke.from.x, stroke.from.y), frame.place(stroke.to.x, stroke.to.y), stroke.style);
+  }
 }
 
 std::string counted(std::string label, uint32_t count) { return label + " " + std::to_string(count); }
 
 void drawLegend(Canvas& canvas, const MapGeometry& map, const DrawnCounts& drawn, const std::array<bool, 12>& keys,
-                double gridStepUnits) {
+                double gridStepUnits, const PictureOverlay* overlay) {
   std::vector<LegendEntry> entries;
+  if (overlay) entries = overlay->legend;
   auto symbolEntry = [&](ThingSymbol symbol, std::string label) {
     entries.push_back({LegendEntry::Swatch::symbol, symbol, {}, std::move(label)});
   };
@@ -475,7 +518,15 @@ std::vector<TitleLine> titleLines(const PictureSubject& subject) {
   };
   wrap(printableText(subject.wadName + "  " + subject.mapName), TextRole::title, 24);
   y += 2;
-  wrap(optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group), TextRole::subtitle, 18);
+  // The subtitle is our own text, under 1000 px in the named font even with
+  // every class: the picture's full width holds it on one line, where the
+  // estimate, safe for any name from a file, would wrap it and move the map.
+  std::string subtitle = optionsText(subject.options) + "  -  " + skillText(subject.options, subject.group);
+  if (y < kBesideLegend) {
+    lines.push_back({y, std::move(subtitle), TextRole::subtitle});
+  } else {
+    wrap(subtitle, TextRole::subtitle, 18);
+  }
   return lines;
 }
 
@@ -533,22 +584,24 @@ void layOutLegend(Canvas& canvas, std::span<const LegendEntry> entries) {
 
 void Canvas::legend(std::span<const LegendEntry> entries) { layOutLegend(*this, entries); }
 
-DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject) {
+DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject,
+                           const PictureOverlay* overlay) {
   const census::ThingSelection selection = census::ThingFilter::selectionFor(subject.options);
   const std::vector<TitleLine> title = titleLines(subject);
-  const MapFrame frame = frameOf(map, selection, mapTopBelow(title));
+  const MapFrame frame = frameOf(map, selection, mapTopBelow(title), overlay);
   DrawnCounts drawn;
   const double step = gridStep(frame);
   drawGrid(canvas, frame, step);
   std::vector<Label> labels;
   drawLines(canvas, map, frame, drawn, labels);
+  if (overlay) drawStrokes(canvas, frame, *overlay);
   Occupancy occupancy;
   std::array<bool, 12> keys{};
-  drawThings(canvas, map, frame, selection, subject.group, drawn, occupancy, labels, keys);
+  drawThings(canvas, map, frame, selection, subject.group, drawn, occupancy, labels, keys, overlay);
   // Door letters first: they tell which key opens, a heading only repeats the symbol.
   placeLabels(canvas, occupancy, labels, drawn);
   drawTitle(canvas, title);
-  drawLegend(canvas, map, drawn, keys, step);
+  drawLegend(canvas, map, drawn, keys, step, overlay);
   drawScale(canvas, frame);
   if (!map.notes.empty()) drawNotes(canvas, map);
   return drawn;

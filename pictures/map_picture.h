@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "census/examination_options.h"
 #include "pictures/canvas.h"
@@ -43,6 +44,21 @@ struct DrawnCounts {
   uint32_t lineCount(LineRole role) const { return lines[static_cast<size_t>(role)]; }
 };
 
+// What a picture of a change adds to the map's own: how each of its things
+// is marked, things that are no longer there (drawn hollow), lines drawn
+// over the map's own, and legend lines before the map's.
+struct PictureOverlay {
+  std::vector<SymbolMarking> markings;  // by the map's things; plain past its end
+  std::vector<MapThing> formerThings;
+  struct Stroke {
+    MapVertex from;
+    MapVertex to;
+    LineStyle style;
+  };
+  std::vector<Stroke> strokes;
+  std::vector<LegendEntry> legend;
+};
+
 // How a line is drawn: its census role, key and dash.
 LineStyle styleOf(const MapGeometry& map, const MapLine& line);
 
@@ -53,6 +69,8 @@ LineStyle styleOf(const MapGeometry& map, const MapLine& line);
 // The legend's layout in its column, through the canvas's own calls.
 void layOutLegend(Canvas& canvas, std::span<const LegendEntry> entries);
 
-DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject);
+// `overlay`: the marks of a change, none for a plain picture.
+DrawnCounts drawMapPicture(Canvas& canvas, const MapGeometry& map, const PictureSubject& subject,
+                           const PictureOverlay* overlay = nullptr);
 
 }  // namespace pictures

@@ -152,6 +152,26 @@ SymbolLook Palette::lookOf(const ThingSymbol& symbol) {
   SymbolLook look{symbolColour(symbol), ink, 0.7, paper};
   // A key is its letter in its colour, on paper inside a ring of the colour.
   if (symbol.kind == ThingKind::key) look = {paper, keyColour(symbol.key), 1.8, keyColour(symbol.key)};
+  switch (symbol.marking) {
+    case SymbolMarking::plain:
+      break;
+    case SymbolMarking::unchanged:
+      look.fill = symbol.kind == ThingKind::key ? paper : unchangedFill;
+      look.outline = unchangedInk;
+      look.mark = symbol.kind == ThingKind::key ? unchangedInk : paper;
+      break;
+    case SymbolMarking::added:
+      look.ringed = true;
+      look.ring = addedInk;
+      look.ringRadius = shapeOf(symbol.kind).half + 3.5;
+      break;
+    case SymbolMarking::removed:
+      look.filled = false;
+      look.outline = removedInk;
+      look.outlineWidth = 1.8;
+      look.mark = removedInk;
+      break;
+  }
   return look;
 }
 

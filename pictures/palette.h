@@ -22,6 +22,11 @@ struct SymbolLook {
   Colour outline;
   double outlineWidth = 0.7;
   Colour mark;  // the number or letter inside
+  bool filled = true;  // false: the outline alone
+  // A ring around the symbol, for a thing added.
+  bool ringed = false;
+  Colour ring{};
+  double ringRadius = 0;
 };
 
 // The colours and widths of the pictures, the same for SVG and PNG.
@@ -41,6 +46,15 @@ struct Palette {
   static const SymbolShape& shapeOf(ThingKind kind);
   static SymbolLook lookOf(const ThingSymbol& symbol);
   static constexpr Colour gridInk{226, 230, 236};
+  // The marks of a change, each a colour no symbol or line of a map uses:
+  // things added are ringed in the first, things and lines removed drawn in
+  // the second, lines changed or added in the third.
+  static constexpr Colour addedInk{140, 230, 0};
+  static constexpr Colour removedInk{255, 0, 255};
+  static constexpr Colour changedInk{0, 225, 255};
+  // What stayed the same, in grey.
+  static constexpr Colour unchangedFill{205, 205, 205};
+  static constexpr Colour unchangedInk{140, 140, 140};
 };
 
 }  // namespace pictures

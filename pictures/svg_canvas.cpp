@@ -76,8 +76,12 @@ class SvgCanvas : public Canvas {
     used_[static_cast<size_t>(symbol.kind)] = true;
     const SymbolLook look = Palette::lookOf(symbol);
     body_ += "<use xlink:href=\"#" + std::string(symbolId(symbol.kind)) + "\" x=\"" + number(at.x) + "\" y=\"" +
-             number(at.y) + "\" fill=\"" + colour(look.fill) + "\" stroke=\"" + colour(look.outline) +
-             "\" stroke-width=\"" + number(look.outlineWidth) + "\"/>";
+             number(at.y) + "\" fill=\"" + (look.filled ? colour(look.fill) : std::string("none")) + "\" stroke=\"" +
+             colour(look.outline) + "\" stroke-width=\"" + number(look.outlineWidth) + "\"/>";
+    if (look.ringed) {
+      body_ += "<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(look.ringRadius) +
+               "\" fill=\"none\" stroke=\"" + colour(look.ring) + "\" stroke-width=\"2\"/>";
+    }
     if (symbol.mark != '\0') {
       body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 0.36 * fontSize(TextRole::mark)) +
                "\" text-anchor=\"middle\" font-size=\"" + number(fontSize(TextRole::mark)) +

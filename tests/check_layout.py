@@ -8,7 +8,7 @@ import sys
 
 # From the bottom up, as docs/design.md lists them.
 LAYERS = ['libraries', 'writing', 'ziplayout', 'text', 'platform', 'parallel', 'wad', 'archive', 'console', 'udmf',
-          'mapinfo', 'census', 'rendering', 'balance', 'viewer', 'export', 'pictures', 'web', 'compare', 'cli',
+          'mapinfo', 'census', 'rendering', 'balance', 'viewer', 'export', 'pictures', 'web', 'compare', 'changes', 'cli',
           'programs']
 OUTSIDE = {'tests', 'fuzz', 'bench', 'tools', 'build', 'man', 'docs', 'samples', 'cmake', 'completions'}
 MOST_FILES = 30

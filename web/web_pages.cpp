@@ -52,6 +52,14 @@ input[type=search] { font: inherit; width: 100%; max-width: 30em; padding: 0.3em
 </style>
 )";
 
+// The parts of an archive's or folder's page, one per WAD.
+constexpr std::string_view kPartStyle = R"(<style>
+.part { margin-top: 2em; }
+.part > h2 { border-bottom: 2px solid #1a4d8f; padding-bottom: 0.2em; }
+.parts { margin: 0.3em 0; padding-left: 1.2em; }
+</style>
+)";
+
 // The skill switch: one group shown at a time, the first at the start.
 // Without scripts every group stays shown.
 constexpr std::string_view kSwitchScript = R"(<script>
@@ -83,6 +91,9 @@ constexpr std::string_view kSearchScript = R"(<script>
       });
       wad.hidden = !any && text !== "";
     });
+    document.querySelectorAll(".file").forEach(function (file) {
+      file.hidden = text !== "" && !file.querySelector('.wad:not([hidden])');
+    });
     count.textContent = shown + (shown === 1 ? " map" : " maps");
   }
   field.addEventListener("input", filter);
@@ -91,10 +102,10 @@ constexpr std::string_view kSearchScript = R"(<script>
 </script>
 )";
 
-std::string pageStart(const std::string& title) {
+std::string pageStart(const std::string& title, std::string_view moreStyle = {}) {
   return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
-         htmlEscaped(title) + "</title>\n" + std::string(kStyle) + "</head>\n<body>\n";
+         htmlEscaped(title) + "</title>\n" + std::string(kStyle) + std::string(moreStyle) + "</head>\n<body>\n";
 }
 
 // A value of the JSON as the page shows it: numbers whole, lists joined,
@@ -252,13 +263,14 @@ std::string mapHeading(const Json& census) {
   return marker;
 }
 
+// `heading`: "h2" on a WAD's own page, "h3" in a part of an archive's.
 void mapSection(std::string& html, const census::ExaminationOptions& options, const WadPage& wad,
-                const MapPage& map) {
+                const MapPage& map, const std::string& id, const std::string& heading) {
   const Json& census = map.census;
-  const std::string id = "s" + std::to_string(census.value("section", 0));
   const std::string& title = map.title;
-  html += "<section class=\"map\" id=\"" + id + "\" data-jsonl=\"" + std::to_string(map.line) + "\">\n<h2>" +
-          htmlEscaped(mapHeading(census)) + (title.empty() ? "" : " - " + htmlEscaped(title)) + "</h2>\n";
+  html += "<section class=\"map\" id=\"" + id + "\" data-jsonl=\"" + std::to_string(map.line) + "\">\n<" +
+          heading + ">" + htmlEscaped(mapHeading(census)) + (title.empty() ? "" : " - " + htmlEscaped(title)) + "</" +
+          heading + ">\n";
   const Json& skills = census["skills"];
   if (skills.size() > 1) {
     html += "<div class=\"switch\" role=\"group\" aria-label=\"Skill group\">\n";
@@ -301,9 +313,11 @@ void mapSection(std::string& html, const census::ExaminationOptions& options, co
 
 // The page's data as JSON inside the page, "<" escaped so no text from a
 // file can close the script element.
-std::string embedded(const WadPage& wad) {
+std::string embedded(const FilePage& file) {
   Json maps = Json::array();
-  for (const MapPage& map : wad.maps) maps.push_back(map.census);
+  for (const WadPage& wad : file.wads) {
+    for (const MapPage& map : wad.maps) maps.push_back(map.census);
+  }
   std::string text = maps.dump(-1, ' ', false, Json::error_handler_t::replace);
   std::string safe;
   for (char c : text) {
@@ -316,69 +330,142 @@ std::string embedded(const WadPage& wad) {
   return "<script type=\"application/json\" id=\"census-data\">" + safe + "</script>\n";
 }
 
-}  // namespace
+// The anchor of a map on its FILE's page: "s1" on a WAD's own page, "w2-s1"
+// for the second WAD of an archive, whose first may have a MAP01 too.
+std::string mapAnchor(const FilePage& file, size_t wad, const MapPage& map) {
+  const std::string section = "s" + std::to_string(map.census.value("section", 0));
+  return file.several ? "w" + std::to_string(wad + 1) + "-" + section : section;
+}
 
-std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage& wad) {
-  std::string html = pageStart(wad.wadName + " - map census");
-  html += "<p><a href=\"index.html\">All WADs</a></p>\n<h1>" + htmlEscaped(wad.wadName) + "</h1>\n";
-  html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "<br>" + htmlEscaped(pictures::optionsText(options)) +
-          "</p>\n";
-  if (wad.maps.empty()) html += "<p>No maps.</p>\n";
-  // Maps grouped under their cluster where MAPINFO names one.
+// A WAD's maps, under a cluster heading where MAPINFO names one.
+void wadMaps(std::string& html, const census::ExaminationOptions& options, const FilePage& file, size_t w,
+             const std::string& heading) {
+  const WadPage& wad = file.wads[w];
   std::optional<int> cluster;
   for (const MapPage& map : wad.maps) {
     if (map.cluster && map.cluster != cluster) {
-      html += "<h2 class=\"cluster\">Cluster " + std::to_string(*map.cluster) + "</h2>\n";
+      html += "<" + heading + " class=\"cluster\">Cluster " + std::to_string(*map.cluster) + "</" + heading + ">\n";
     } else if (!map.cluster && cluster) {
-      html += "<h2 class=\"cluster\">In no cluster</h2>\n";
+      html += "<" + heading + " class=\"cluster\">In no cluster</" + heading + ">\n";
     }
     cluster = map.cluster;
-    mapSection(html, options, wad, map);
+    mapSection(html, options, wad, map, mapAnchor(file, w, map), heading);
   }
-  html += embedded(wad);
+}
+
+// The WAD's path inside its archive or folder: "maps/a.wad".
+std::string insidePath(const FilePage& file, const WadPage& wad) {
+  if (wad.path.size() <= file.path.size() || wad.path.compare(0, file.path.size(), file.path) != 0) {
+    return wad.wadName;
+  }
+  const size_t start = wad.path.find_first_not_of("/:", file.path.size());
+  return start == std::string::npos ? wad.wadName : wad.path.substr(start);
+}
+
+std::string countText(size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void wadIndex(std::string& html, const FilePage& file, size_t w, const std::string& heading,
+              const std::string& shownName) {
+  const WadPage& wad = file.wads[w];
+  const std::string href = htmlEscaped(pictures::urlEncoded(file.fileName));
+  const std::string wadHref = file.several ? href + "#w" + std::to_string(w + 1) : href;
+  html += "<section class=\"wad\">\n<" + heading + "><a href=\"" + wadHref + "\">" + htmlEscaped(shownName) +
+          "</a></" + heading + ">\n";
+  if (!file.several) html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "</p>\n";
+  html += "<ul>\n";
+  for (const MapPage& map : wad.maps) {
+    const std::string marker = mapHeading(map.census);
+    const std::string& title = map.title;
+    std::string search =
+        pictures::printableText(wad.wadName + " " + marker + " " + stringField(map.census, "marker") + " " + title);
+    for (char& c : search) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    html += "<li data-search=\"" + htmlEscaped(search) + "\"><a href=\"" + href + "#" + mapAnchor(file, w, map) +
+            "\">" + htmlEscaped(marker) + "</a>" + (title.empty() ? "" : " " + htmlEscaped(title)) + "</li>\n";
+  }
+  if (wad.maps.empty()) html += "<li>No maps</li>\n";
+  html += "</ul>\n</section>\n";
+}
+
+}  // namespace
+
+std::string filePageHtml(const census::ExaminationOptions& options, const FilePage& file) {
+  if (!file.several && file.wads.size() == 1) {
+    const WadPage& wad = file.wads.front();
+    std::string html = pageStart(wad.wadName + " - map census");
+    html += "<p><a href=\"index.html\">All WADs</a></p>\n<h1>" + htmlEscaped(wad.wadName) + "</h1>\n";
+    html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "<br>" + htmlEscaped(pictures::optionsText(options)) +
+            "</p>\n";
+    if (wad.maps.empty()) html += "<p>No maps.</p>\n";
+    wadMaps(html, options, file, 0, "h2");
+    html += embedded(file);
+    html += kSwitchScript;
+    html += "</body>\n</html>\n";
+    return html;
+  }
+  std::string html = pageStart(file.name + " - map census", kPartStyle);
+  html += "<p><a href=\"index.html\">All WADs</a></p>\n<h1>" + htmlEscaped(file.name) + "</h1>\n";
+  size_t maps = 0;
+  for (const WadPage& wad : file.wads) maps += wad.maps.size();
+  html += "<p class=\"muted\">" + htmlEscaped(file.path) + "<br>" + htmlEscaped(pictures::optionsText(options)) +
+          "<br>" + countText(file.wads.size(), "WAD", "WADs") + ", " + countText(maps, "map", "maps") + "</p>\n";
+  if (file.wads.empty()) html += "<p>No WADs.</p>\n";
+  if (file.wads.size() > 1) {
+    html += "<ul class=\"parts\">\n";
+    for (size_t w = 0; w < file.wads.size(); ++w) {
+      html += "<li><a href=\"#w" + std::to_string(w + 1) + "\">" + htmlEscaped(insidePath(file, file.wads[w])) +
+              "</a> " + countText(file.wads[w].maps.size(), "map", "maps") + "</li>\n";
+    }
+    html += "</ul>\n";
+  }
+  for (size_t w = 0; w < file.wads.size(); ++w) {
+    const WadPage& wad = file.wads[w];
+    html += "<section class=\"part\" id=\"w" + std::to_string(w + 1) + "\">\n<h2>" +
+            htmlEscaped(insidePath(file, wad)) + "</h2>\n<p class=\"muted\">" + htmlEscaped(wad.path) + "</p>\n";
+    if (wad.maps.empty()) html += "<p>No maps.</p>\n";
+    wadMaps(html, options, file, w, "h3");
+    html += "</section>\n";
+  }
+  if (!file.totals.empty()) html += "<h2>Hubs and totals</h2>\n";
+  for (const FileTotals& totals : file.totals) fileTotals(html, totals);
+  html += embedded(file);
   html += kSwitchScript;
   html += "</body>\n</html>\n";
   return html;
 }
 
-std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads,
-                          std::span<const FileTotals> files) {
+std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const FilePage> files) {
   std::string html = pageStart("Map census");
+  size_t wads = 0;
   size_t maps = 0;
-  for (const WadPage& wad : wads) maps += wad.maps.size();
+  for (const FilePage& file : files) {
+    wads += file.wads.size();
+    for (const WadPage& wad : file.wads) maps += wad.maps.size();
+  }
   html += "<h1>Map census</h1>\n<p class=\"muted\">" + htmlEscaped(pictures::optionsText(options)) + "<br>" +
-          std::to_string(wads.size()) + (wads.size() == 1 ? " WAD, " : " WADs, ") + std::to_string(maps) +
+          std::to_string(wads) + (wads == 1 ? " WAD, " : " WADs, ") + std::to_string(maps) +
           (maps == 1 ? " map" : " maps") + "</p>\n";
   html += "<p><label for=\"search\">Search maps</label><br>\n"
           "<input type=\"search\" id=\"search\" placeholder=\"WAD name, marker or title\" autocomplete=\"off\"></p>\n"
           "<p id=\"count\" class=\"muted\" aria-live=\"polite\"></p>\n<main>\n";
-  size_t nextFile = 0;
-  auto totalsUpTo = [&](size_t end) {
-    for (; nextFile < files.size() && files[nextFile].end <= end; ++nextFile) fileTotals(html, files[nextFile]);
-  };
-  for (size_t w = 0; w < wads.size(); ++w) {
-    totalsUpTo(w);
-    const WadPage& wad = wads[w];
-    const std::string href = htmlEscaped(pictures::urlEncoded(wad.fileName));
-    html += "<section class=\"wad\">\n<h2><a href=\"" + href + "\">" + htmlEscaped(wad.wadName) + "</a></h2>\n";
-    html += "<p class=\"muted\">" + htmlEscaped(wad.path) + "</p>\n<ul>\n";
-    for (const MapPage& map : wad.maps) {
-      const std::string marker = mapHeading(map.census);
-      const std::string& title = map.title;
-      std::string search =
-          pictures::printableText(wad.wadName + " " + marker + " " + stringField(map.census, "marker") + " " + title);
-      for (char& c : search) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      }
-      html += "<li data-search=\"" + htmlEscaped(search) + "\"><a href=\"" + href + "#s" +
-              std::to_string(map.census.value("section", 0)) + "\">" + htmlEscaped(marker) + "</a>" +
-              (title.empty() ? "" : " " + htmlEscaped(title)) + "</li>\n";
+  for (const FilePage& file : files) {
+    if (!file.several) {
+      for (size_t w = 0; w < file.wads.size(); ++w) wadIndex(html, file, w, "h2", file.wads[w].wadName);
+      for (const FileTotals& totals : file.totals) fileTotals(html, totals);
+      continue;
     }
-    if (wad.maps.empty()) html += "<li>No maps</li>\n";
-    html += "</ul>\n</section>\n";
+    const std::string href = htmlEscaped(pictures::urlEncoded(file.fileName));
+    html += "<section class=\"file\">\n<h2><a href=\"" + href + "\">" + htmlEscaped(file.name) + "</a></h2>\n";
+    html += "<p class=\"muted\">" + htmlEscaped(file.path) + "</p>\n";
+    for (size_t w = 0; w < file.wads.size(); ++w) wadIndex(html, file, w, "h3", insidePath(file, file.wads[w]));
+    if (file.wads.empty()) html += "<p>No WADs.</p>\n";
+    for (const FileTotals& totals : file.totals) fileTotals(html, totals);
+    html += "</section>\n";
   }
-  totalsUpTo(wads.size());
-  if (wads.empty()) html += "<p>No WADs.</p>\n";
+  if (files.empty()) html += "<p>No WADs.</p>\n";
   html += "</main>\n";
   html += kSearchScript;
   html += "</body>\n</html>\n";

@@ -24,34 +24,45 @@ struct MapPage {
   std::optional<int> cluster;
 };
 
-// One WAD of the site: its page's file name and its maps.
+// One WAD of the site: its name, its path and its maps.
 struct WadPage {
-  std::string fileName;  // "HEXSAMPL.html"
   std::string wadName;
   std::string path;
   std::vector<MapPage> maps;
 };
 
-// A FILE's hubs and total, shown in the index after its WADs
-// (wads_[..end)).
+// A FILE's hubs and total as the balance adds them up (a folder's WADs and
+// archives have theirs each).
 struct FileTotals {
   std::string name;
-  size_t end = 0;
   std::vector<balance::BalanceTotal> hubs;
   std::optional<balance::BalanceTotal> total;
 };
 
-// The WAD's page: every map in order, grouped by cluster where MAPINFO
-// names clusters, each with a switch between its skill groups showing that
-// group's picture and census table, the line census and, with the balance,
-// the group's balance figures and its hub's beside. Every text from
-// a file is escaped; the page's own data is embedded as JSON.
-std::string wadPageHtml(const census::ExaminationOptions& options, const WadPage& wad);
+// One FILE of the site and its page: a WAD, or every WAD of an archive or
+// a folder, each a part of the page under its path inside the FILE.
+struct FilePage {
+  std::string fileName;  // "HEXSAMPL.html"
+  std::string name;
+  std::string path;
+  bool several = false;  // an archive or a folder
+  std::vector<WadPage> wads;
+  std::vector<FileTotals> totals;
+};
 
-// index.html: every WAD with its maps, linked to their pages, each FILE's
-// hubs and total after its WADs, and a search field that filters the maps
-// by WAD name, marker or title.
-std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const WadPage> wads,
-                          std::span<const FileTotals> files);
+// The FILE's page: every WAD in order (an archive's or folder's each under
+// its path inside), its maps grouped by cluster where MAPINFO names
+// clusters, each with a switch between its skill groups showing that
+// group's picture and census table, the line census and, with the balance,
+// the group's balance figures and its hub's beside, and after the WADs of
+// an archive or folder its hubs and total. A WAD's own page has no part
+// heading. Every text from a file is escaped; the page's own data is
+// embedded as JSON.
+std::string filePageHtml(const census::ExaminationOptions& options, const FilePage& file);
+
+// index.html: every FILE with its WADs and maps, linked to their pages,
+// each FILE's hubs and total after its WADs, and a search field that
+// filters the maps by WAD name, marker or title.
+std::string siteIndexHtml(const census::ExaminationOptions& options, std::span<const FilePage> files);
 
 }  // namespace web

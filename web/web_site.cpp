@@ -33,12 +33,29 @@ bool namesMap(const std::string& label, const std::string& mapName) {
 WebSite::WebSite(pictures::PictureBook& book, census::ExaminationOptions options)
     : book_(book), options_(options) {}
 
+void WebSite::startFile(const std::string& name, const std::string& path) {
+  FilePage file;
+  file.fileName = book_.pageNameFor(name);
+  file.name = name;
+  file.path = path;
+  file.several = true;
+  files_.push_back(std::move(file));
+  open_ = true;
+}
+
 void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
                      std::span<const balance::SectionBalance> sections) {
   const std::span<const pictures::IndexEntry> all = book_.entries();
   const auto byMap = picturesByMap(all.subspan(all.size() - std::min(pictures, all.size())));
+  if (!open_) {
+    FilePage file;
+    file.fileName = book_.pageNameFor(wad.displayName);
+    file.name = wad.displayName;
+    file.path = wad.path;
+    files_.push_back(std::move(file));
+    open_ = true;
+  }
   WadPage page;
-  page.fileName = book_.pageNameFor(wad.displayName);
   page.wadName = wad.displayName;
   page.path = wad.path;
   std::vector<bool> used(byMap.size(), false);
@@ -68,13 +85,20 @@ void WebSite::addWad(const census::WadCensus& wad, size_t pictures,
     }
     page.maps.push_back(std::move(map));
   }
-  wads_.push_back(std::move(page));
+  files_.back().wads.push_back(std::move(page));
 }
 
-void WebSite::finishFile(const std::string& name, std::span<const balance::BalanceTotal> hubs,
-                         const std::optional<balance::BalanceTotal>& total) {
+void WebSite::addTotals(const std::string& name, std::span<const balance::BalanceTotal> hubs,
+                        const std::optional<balance::BalanceTotal>& total) {
+  // A WAD that could not be walked has no page and no figures.
+  if (!open_ || (hubs.empty() && !total)) return;
+  files_.back().totals.push_back({name, {hubs.begin(), hubs.end()}, total});
+}
+
+void WebSite::finishFile() {
+  if (!open_) return;
+  open_ = false;
   writePages();
-  if (!hubs.empty() || total) files_.push_back({name, wads_.size(), {hubs.begin(), hubs.end()}, total});
 }
 
 void WebSite::writePages() {
@@ -82,17 +106,19 @@ void WebSite::writePages() {
   // known only at the FILE's end; the book has put them beside each map's
   // pictures by then.
   const std::span<const pictures::IndexEntry> entries = book_.entries();
-  for (; written_ < wads_.size(); ++written_) {
-    WadPage& page = wads_[written_];
-    for (MapPage& map : page.maps) {
-      for (pictures::IndexEntry& picture : map.pictures) {
-        auto found = std::find_if(entries.begin(), entries.end(), [&](const pictures::IndexEntry& entry) {
-          return entry.fileName == picture.fileName;
-        });
-        if (found != entries.end()) picture.hub = found->hub;
+  for (; written_ < files_.size(); ++written_) {
+    FilePage& file = files_[written_];
+    for (WadPage& page : file.wads) {
+      for (MapPage& map : page.maps) {
+        for (pictures::IndexEntry& picture : map.pictures) {
+          auto found = std::find_if(entries.begin(), entries.end(), [&](const pictures::IndexEntry& entry) {
+            return entry.fileName == picture.fileName;
+          });
+          if (found != entries.end()) picture.hub = found->hub;
+        }
       }
     }
-    book_.writePage(page.fileName, wadPageHtml(options_, page));
+    book_.writePage(file.fileName, filePageHtml(options_, file));
   }
 }
 
@@ -100,7 +126,7 @@ void WebSite::writeIndex() {
   // A run ended inside an archive still has every page the index links.
   writePages();
   book_.writePage("census.jsonl", jsonLines_);
-  book_.writePage("index.html", siteIndexHtml(options_, wads_, files_));
+  book_.writePage("index.html", siteIndexHtml(options_, files_));
 }
 
 }  // namespace web

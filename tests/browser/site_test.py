@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The site of `mapcensus --web` driven in a real, headless browser.
 
-On the samples and on a generated WAD with long names and many maps: every
+On the samples, on a generated WAD with long names and many maps and on a
+PK3 of two WADs that both have a MAP01 (one page for the archive): every
 image loads, no console error, the search field filters, the skill switch
 changes the picture and the table (by mouse and by keyboard), the numbers
 in the tables are those of census.jsonl, and at 800, 1000, 1400 and 1920
-pixels no box holding text overflows. Exits 77 (skipped) only when no
+pixels no box holding text overflows; every link of the index finds its
+page and its anchor, and no page has an id twice. Exits 77 (skipped) only when no
 browser or WebDriver client is installed.
 """
 
@@ -17,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
+from urllib.parse import unquote
 
 SKIP = 77
 WIDTHS = (800, 1000, 1400, 1920)
@@ -42,6 +46,7 @@ del sys.argv[1:3]
 
 LONG_NAME = "MTROP__DOOMSTRUCT__SRC_TEST_RESOURCES_MAPS_WITH_A_NAME_LONGER_THAN_ANY_BOX_HOLDS.WAD"
 HOSTILE_NAME = 'X<I>&"Y.WAD'
+ARCHIVE = "PAIR.PK3"
 
 
 def name8(text):
@@ -157,14 +162,27 @@ class SiteInBrowser(unittest.TestCase):
             shutil.copy(os.path.join(SAMPLES, name), work)
         write_wad(os.path.join(work, LONG_NAME), 40)
         write_wad(os.path.join(work, HOSTILE_NAME), 2)
+        with zipfile.ZipFile(os.path.join(work, ARCHIVE), "w", zipfile.ZIP_DEFLATED) as archive:
+            for name, maps in (("first.wad", 2), ("second.wad", 3)):
+                write_wad(os.path.join(work, name), maps)
+                archive.write(os.path.join(work, name), "maps/" + name)
         cls.site = os.path.join(work, "site")
         run = subprocess.run([MAPCENSUS, "-q", "--balance", "--web", cls.site, "-s", "7", "HEXSAMPL.WAD", "HEXSMALL.WAD",
-                              "HEXKEEP.WAD", LONG_NAME, HOSTILE_NAME], cwd=work, capture_output=True, text=True)
+                              "HEXKEEP.WAD", LONG_NAME, HOSTILE_NAME, ARCHIVE], cwd=work, capture_output=True, text=True)
         if run.returncode != 0:
             raise AssertionError("mapcensus --web failed: " + run.stderr)
         cls.pictures = os.path.join(work, "pictures")
         run = subprocess.run([MAPCENSUS, "-q", "--pictures", cls.pictures, "-s", "4", "HEXKEEP.WAD", LONG_NAME],
                              cwd=work, capture_output=True, text=True)
+        if run.returncode != 0:
+            raise AssertionError("mapcensus --pictures failed: " + run.stderr)
+        # Every class: the longest subtitles there are, under titles of one,
+        # two and three lines (whose subtitle is beside the legend).
+        cls.classes = os.path.join(work, "classes")
+        longer = LONG_NAME[:-4] + "_" + LONG_NAME
+        shutil.copy(os.path.join(SAMPLES, "HEXKEEP.WAD"), os.path.join(work, longer))
+        run = subprocess.run([MAPCENSUS, "-q", "-m", "c", "-c", "fcm", "--own", "f", "--pictures", cls.classes, "-s", "7",
+                              "HEXKEEP.WAD", LONG_NAME, longer], cwd=work, capture_output=True, text=True)
         if run.returncode != 0:
             raise AssertionError("mapcensus --pictures failed: " + run.stderr)
         with open(os.path.join(cls.site, "census.jsonl"), encoding="utf-8") as f:
@@ -191,7 +209,7 @@ class SiteInBrowser(unittest.TestCase):
         return ["index.html"] + sorted(n for n in os.listdir(self.site) if n.endswith(".html") and n != "index.html")
 
     def test_pages_load_whole_without_errors_and_hold_their_text_at_every_width(self):
-        self.assertEqual(len(self.pages()), 6)
+        self.assertEqual(len(self.pages()), 7)
         for page in self.pages():
             for width in WIDTHS:
                 with self.subTest(page=page, width=width):
@@ -213,6 +231,23 @@ class SiteInBrowser(unittest.TestCase):
                 self.driver.get("file://" + os.path.join(self.pictures, "index.html"))
                 self.assertEqual(len(self.driver.find_elements(By.TAG_NAME, "figure")), 82)
                 self.assertEqual(self.driver.execute_script(OVERFLOWS), [])
+
+    def test_the_title_and_subtitle_lines_stay_inside_the_picture_and_beside_the_legend(self):
+        names = sorted(n for n in os.listdir(self.classes) if n.endswith(".svg") and "-MAP01-" in n)
+        self.assertEqual(len(names), 9)
+        checked = 0
+        for name in names:
+            with self.subTest(picture=name):
+                self.driver.get("file://" + os.path.join(self.classes, name))
+                boxes = self.driver.execute_script(
+                    "return Array.from(document.querySelectorAll('text')).filter(t => t.getAttribute('x') === '16')"
+                    ".map(t => { const b = t.getBBox(); return [Number(t.getAttribute('y')), b.x + b.width, t.textContent]; });")
+                self.assertTrue(boxes)
+                for baseline, right, text in boxes:
+                    # Beside the legend a line keeps to the map's width.
+                    self.assertLessEqual(right, 1200 - 16 if baseline < 84 else 876, text)
+                    checked += 1
+        self.assertGreater(checked, 12)
 
     def test_the_search_field_filters_maps_by_wad_name_and_marker(self):
         self.open("index.html")
@@ -238,6 +273,14 @@ class SiteInBrowser(unittest.TestCase):
         # By the title MAPINFO gives the map.
         field.send_keys("Tallies")
         self.assertEqual(visible(), ["hexsampl.wad map01 map01 hall of tallies"])
+        field.clear()
+        # An archive's WAD by its name inside; the other FILEs are hidden whole.
+        field.send_keys("second.wad")
+        self.assertEqual(len(visible()), 3)
+        self.assertTrue(all(s.startswith("pair.pk3:maps/second.wad ") for s in visible()))
+        files = [f for f in self.driver.find_elements(By.CSS_SELECTOR, ".file") if f.is_displayed()]
+        self.assertEqual([f.find_element(By.TAG_NAME, "h2").text for f in files], [ARCHIVE])
+        self.assertEqual(len([w for w in self.driver.find_elements(By.CSS_SELECTOR, ".wad") if w.is_displayed()]), 1)
         field.clear()
         field.send_keys("no such map")
         self.assertEqual(visible(), [])
@@ -287,6 +330,42 @@ class SiteInBrowser(unittest.TestCase):
                 self.assertEqual(text, shown(pointer(self.lines[int(line)], path)), (page, line, path))
                 checked += 1
         self.assertGreater(checked, 1000)
+
+    def test_an_archive_is_one_page_holding_both_wads_with_anchors_of_their_own(self):
+        self.assertIn("PAIR.PK3.html", self.pages())
+        self.assertFalse([p for p in self.pages() if p.startswith("PAIR.PK3_")])
+        self.open("PAIR.PK3.html")
+        parts = self.driver.find_elements(By.CSS_SELECTOR, ".part")
+        self.assertEqual([p.find_element(By.TAG_NAME, "h2").text for p in parts], ["maps/first.wad", "maps/second.wad"])
+        self.assertEqual([len(p.find_elements(By.CSS_SELECTOR, ".map")) for p in parts], [2, 3])
+        # Both WADs have a MAP01; each keeps its own anchor and switch.
+        self.assertEqual([p.find_element(By.TAG_NAME, "h3").text for p in parts], ["MAP01", "MAP01"])
+        second = parts[1].find_element(By.CSS_SELECTOR, ".map")
+        second.find_elements(By.CSS_SELECTOR, ".switch button")[1].click()
+        shown = [g.get_attribute("data-group") for g in second.find_elements(By.CSS_SELECTOR, ".group") if g.is_displayed()]
+        self.assertEqual(shown, ["2"])
+        first = parts[0].find_element(By.CSS_SELECTOR, ".map")
+        shown = [g.get_attribute("data-group") for g in first.find_elements(By.CSS_SELECTOR, ".group") if g.is_displayed()]
+        self.assertEqual(shown, ["1"])
+
+    def test_every_link_of_the_index_finds_its_page_and_anchor_and_no_id_is_given_twice(self):
+        ids = {}
+        for page in self.pages():
+            self.open(page)
+            found = self.driver.execute_script("return Array.from(document.querySelectorAll('[id]')).map(e => e.id);")
+            self.assertEqual(len(found), len(set(found)), page)
+            ids[page] = set(found)
+        self.open("index.html")
+        links = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('main a')).map(a => a.getAttribute('href'));")
+        self.assertGreater(len(links), len(self.lines))
+        for link in links:
+            page, _, anchor = link.partition("#")
+            with self.subTest(link=link):
+                self.assertIn(unquote(page), ids)
+                if anchor:
+                    self.assertIn(anchor, ids[unquote(page)])
+        self.assertIn("PAIR.PK3.html#w2-s1", links)
 
     def test_names_from_files_stay_text(self):
         page = [p for p in self.pages() if p.startswith("X")][0]

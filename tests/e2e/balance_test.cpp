@@ -308,9 +308,9 @@ TEST(Balance, TheIndexShowsEachPicturesLevelsAndItsHub) {
 
 }  // namespace
 
-// The site's index shows each FILE's hubs and total after its WADs, and a
-// WAD of an archive has its hub's figures on its page although the hub's
-// last map lies in a later WAD.
+// The site's index and the archive's page show each FILE's hubs and total
+// after its WADs, and a WAD of an archive has its hub's figures although the
+// hub's last map lies in a later WAD.
 TEST(Balance, TheSiteShowsTheHubsAndTotalOfEachFile) {
   HubArchive archive;
   RunResult result = archive.run({"-q", "--balance", "--web", "site", "HUB.PK3"});
@@ -328,17 +328,16 @@ TEST(Balance, TheSiteShowsTheHubsAndTotalOfEachFile) {
   ASSERT_NE(total, std::string::npos);
   EXPECT_NE(index.find("<tr><th scope=\"row\">HP per mana</th><td>15.17</td></tr>", total), std::string::npos);
 
-  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(archive.dir().file("site"))) {
-    const std::string name = entry.path().filename().string();
-    if (!name.ends_with(".html") || name == "index.html") continue;
-    const std::string page = readFile(entry.path().string());
-    if (page.find("maps/a.wad</h1>") == std::string::npos) continue;
-    EXPECT_NE(page.find("<caption>Hub 2 (2 maps), level 3</caption>\n<tr><th scope=\"row\">Monsters</th><td>2</td>"),
-              std::string::npos)
-        << page;
-    return;
-  }
-  ADD_FAILURE() << "no page of HUB.PK3:maps/a.wad";
+  // The archive's one page: its first WAD's map has the hub's figures, and
+  // the FILE's hubs and total follow the second WAD.
+  const std::string page = readFile(archive.dir().file("site/HUB.PK3.html"));
+  const size_t second = page.find("<section class=\"part\" id=\"w2\">\n<h2>maps/b.wad</h2>");
+  ASSERT_NE(second, std::string::npos) << page;
+  EXPECT_LT(page.find("<caption>Hub 2 (2 maps), level 3</caption>\n<tr><th scope=\"row\">Monsters</th><td>2</td>"),
+            second);
+  const size_t fileTotals = page.find("<h3>Totals of HUB.PK3</h3>", second);
+  ASSERT_NE(fileTotals, std::string::npos);
+  EXPECT_NE(page.find("<p>Total: 3 maps</p>", fileTotals), std::string::npos);
 }
 
 // Without --balance the index has no totals.

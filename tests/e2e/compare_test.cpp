@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +182,12 @@ TEST_F(CompareTest, ExitStatusSaysWhetherAnythingDiffersOrWentWrong) {
        kName + ": --report: not with --compare, which names its own files (try --help)\n"},
       {{"--compare", "OLD.WAD", "newer.wad", "--textconv", "SAME.WAD"}, 2, "",
        kName + ": --compare and --textconv: one or the other (try --help)\n"},
+      {{"--compare", "OLD.WAD", "newer.wad", "--web", "site"}, 2, "",
+       kName + ": --web: not with --compare, which names its own files (try --help)\n"},
+      {{"--compare", "OLD.WAD", "newer.wad", "--pictures", "notes.txt/pics"}, 2, "",
+       kName + ": cannot make notes.txt/pics: Not a directory\n"},
+      {{"--textconv", "OLD.WAD", "--pictures", "pics"}, 2, "",
+       kName + ": --pictures: not with --textconv, which writes the census's counts alone (try --help)\n"},
       // --require: its rules checked on NEW alone; 3 over 1, 2 over 3.
       {{"--compare", "OLD.WAD", "SAME.WAD", "-q", "--require", "ETT < 9"}, 0, "", ""},
       {{"--compare", "OLD.WAD", "newer.wad", "-q", "-s", "3", "--require", "monsters < 3"}, 3, "",
@@ -243,6 +251,92 @@ TEST_F(CompareTest, TitlesUnknownTypesAndBalanceFiguresAreCompared) {
   }
   RunResult csv = run({"--compare", "a.wad", "b.wad", "-s", "3", "--balance", "-f", "csv"});
   EXPECT_NE(csv.out.find("\nchange,b.wad,MAP01,1,,5,monsters,1,2,,,\n"), std::string::npos) << csv.out;
+}
+
+std::set<std::string> filesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The marks of each SVG, read back by an XML parser: rings of things added,
+// hollow symbols of things removed, segments of lines changed and removed
+// (the legend's swatch of each among them), and the legend's words.
+const char* const kSvgMarks = R"(import sys, xml.etree.ElementTree as tree
+svg = '{http://www.w3.org/2000/svg}'
+for name in sys.argv[1:]:
+    root = tree.parse(name).getroot()
+    rings = sum(1 for c in root.iter(svg + 'circle') if c.get('stroke') == '#8ce600')
+    hollow = sum(1 for u in root.iter(svg + 'use') if u.get('fill') == 'none' and u.get('stroke') == '#ff00ff')
+    grey = sum(1 for u in root.iter(svg + 'use') if u.get('fill') == '#cdcdcd')
+    changed = sum(p.get('d').count('M') for p in root.iter(svg + 'path') if p.get('stroke') == '#00e1ff')
+    removed = sum(p.get('d').count('M') for p in root.iter(svg + 'path')
+                  if p.get('stroke') == '#ff00ff' and p.get('stroke-dasharray'))
+    words = [t.text for t in root.iter(svg + 'text') if t.text and t.text.split(':')[0] in ('Added', 'Removed', 'New map')]
+    print(name, rings, hollow, grey, changed, removed, '|'.join(words))
+)";
+
+TEST_F(CompareTest, PicturesMarkWhatChangedAndTheIndexListsTheChangedMapsWithTheirLines) {
+  const std::string python = PYTHON3_PATH;
+  if (python.empty()) GTEST_SKIP() << "python3 is not installed";
+  RunResult text = run({"--compare", "OLD.WAD", "newer.wad", "-s", "3"});
+  RunResult drawn = run({"--compare", "OLD.WAD", "newer.wad", "-s", "3", "--pictures", "pics"});
+  EXPECT_EQ(drawn.status, 1);
+  EXPECT_EQ(drawn.err, "");
+  EXPECT_EQ(drawn.out, text.out);
+
+  // MAP01 in skill 3: an ettin, the afrit and the flask come, an ettin and
+  // the vial go (the afrit of skill 1 is not in skill 3), two lines change.
+  // MAP03's second section gains a vial; MAP04 is new; MAP02 has no picture.
+  const std::vector<std::string> pictures = {"newer-MAP01-SKILL3.svg", "newer-MAP03_SECTION_2-SKILL3.svg",
+                                             "newer-MAP04-SKILL3.svg"};
+  std::set<std::string> files(pictures.begin(), pictures.end());
+  files.insert("index.html");
+  EXPECT_EQ(filesIn(dir.file("pics")), files);
+  writeFile(dir.file("marks.py"), kSvgMarks);
+  std::vector<std::string> args = {"marks.py"};
+  for (const std::string& picture : pictures) args.push_back("pics/" + picture);
+  RunResult marks = runProgram(python, dir.path().string(), "", args);
+  ASSERT_EQ(marks.status, 0) << marks.err;
+  EXPECT_EQ(marks.out,
+            "pics/newer-MAP01-SKILL3.svg 4 3 3 3 1 Added: 3 things|Removed: 2 things\n"
+            "pics/newer-MAP03_SECTION_2-SKILL3.svg 2 1 3 1 1 Added: 1 thing|Removed: 0 things\n"
+            "pics/newer-MAP04-SKILL3.svg 2 0 0 0 0 New map: 1 thing\n");
+
+  // Only the changed maps, each with the text's lines, then its pictures.
+  const std::string index = readFile(dir.file("pics/index.html"));
+  std::vector<std::string> shown;
+  for (size_t at = 0; (at = index.find("<h2>", at)) != std::string::npos; at += 4) {
+    shown.push_back(index.substr(at + 4, index.find("</h2>", at) - at - 4));
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"MAP01", "MAP02", "MAP03 SECTION 2", "MAP04"}));
+  size_t last = 0;
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) {
+    for (size_t arrow; (arrow = line.find("->")) != std::string::npos;) line.replace(arrow, 2, "-&gt;");
+    const std::string item = line.find("MAPS CHANGED") == std::string::npos ? "<li>" + line + "</li>" : line;
+    const size_t at = index.find(item);
+    ASSERT_NE(at, std::string::npos) << line;
+    EXPECT_GT(at, last) << line;
+    last = at;
+  }
+  for (const std::string& picture : pictures) {
+    EXPECT_NE(index.find("<img src=\"" + picture + "\""), std::string::npos) << picture;
+  }
+
+  // PNG alike, from cairo; nothing changed gives an index of no map.
+  RunResult png = run({"--compare", "OLD.WAD", "newer.wad", "-s", "3", "--pictures", "png", "--picture-format", "png"});
+  EXPECT_EQ(png.status, 1) << png.err;
+  const std::string picture = readFile(dir.file("png/newer-MAP01-SKILL3.png"));
+  ASSERT_GT(picture.size(), 24u);
+  EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // 1200 by 900, as every picture.
+  EXPECT_EQ(picture.substr(12, 12), std::string("IHDR\0\0\x04\xB0\0\0\x03\x84", 12));
+  writeFile(dir.file("SAME.WAD"), revision(false, true));
+  RunResult same = run({"--compare", "OLD.WAD", "SAME.WAD", "--pictures", "same"});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(filesIn(dir.file("same")), std::set<std::string>{"index.html"});
+  EXPECT_NE(readFile(dir.file("same/index.html")).find("No map changed."), std::string::npos);
 }
 
 TEST_F(CompareTest, ArchivesAreMatchedByTheWadsPathInside) {

@@ -60,6 +60,12 @@ TEST(LibraryLoading, EachLibraryIsMappedOnlyByTheRunsThatNeedIt) {
        {"libcairo.so", "libz.so"},
        {"libzip.so", "libedit.so"}},
       {{"-q", "MAPS.PK3"}, {"libzip.so"}, {"libcairo.so", "libedit.so"}},
+      // A comparison draws only when asked to, and PNG alone through cairo.
+      {{"--compare", "HEXSAMPL.WAD", "HEXSAMPL.WAD"}, {}, all},
+      {{"--compare", "HEXSAMPL.WAD", "HEXSAMPL.WAD", "--pictures", "changes"}, {}, all},
+      {{"--compare", "HEXSAMPL.WAD", "HEXSAMPL.WAD", "--pictures", "changes", "--picture-format", "png"},
+       {"libcairo.so", "libz.so"},
+       {"libzip.so", "libedit.so"}},
   };
   for (const Case& c : cases) {
     const std::string what = c.args.front() + " " + c.args.back();

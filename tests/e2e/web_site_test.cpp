@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,59 @@ TEST_F(WebSiteRun, WritesAPagePerWadTheIndexThePicturesAndTheJsonLinesOfTheRun) 
   EXPECT_NE(hostile.find("<h1>&lt;B&gt;&amp;&#39;X.WAD</h1>"), std::string::npos);
   // The embedded data cannot close its script element.
   EXPECT_NE(hostile.find("\\u003cB>&'X.WAD"), std::string::npos);
+}
+
+std::set<std::string> pagesIn(const std::string& folder) {
+  std::set<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".html") pages.insert(entry.path().filename().string());
+  }
+  return pages;
+}
+
+// A WAD and a listed WAD are a page each; an archive or a folder one page of
+// all its WADs, whose maps of one marker keep anchors of their own.
+TEST_F(WebSiteRun, WritesOnePagePerFileWhateverItsKind) {
+  const std::string keep = readFile(kSamples + "/HEXKEEP.WAD");
+  const std::string small = readFile(kSamples + "/HEXSMALL.WAD");
+  testing_support::writeZip(file("TWO.PK3"), {{"maps/a.wad", keep}, {"maps/b.wad", small}});
+  std::filesystem::create_directories(file("maps/sub"));
+  std::filesystem::copy_file(kSamples + "/HEXKEEP.WAD", file("maps/sub/ONE.WAD"));
+  std::filesystem::copy_file(file("TWO.PK3"), file("maps/TWO.PK3"));
+  std::filesystem::create_directories(file("listed"));
+  for (const char* name : {"SAMPLES.DIR", "HEXSAMPL.WAD", "HEXSMALL.WAD"}) {
+    std::filesystem::copy_file(kSamples + "/" + name, file(std::string("listed/") + name));
+  }
+  RunResult web = run({"-q", "-s", "6", "--web", "site", "HEXKEEP.WAD", "TWO.PK3", "maps/", "-l", "listed/SAMPLES.DIR"});
+  ASSERT_EQ(web.status, 0) << web.err;
+  EXPECT_EQ(pagesIn(file("site")),
+            (std::set<std::string>{"index.html", "HEXKEEP.html", "TWO.PK3.html", "maps.html", "HEXSAMPL.html",
+                                   "HEXSMALL.html"}));
+
+  const std::string archive = readFile(file("site/TWO.PK3.html"));
+  EXPECT_NE(archive.find("<h1>TWO.PK3</h1>"), std::string::npos);
+  EXPECT_NE(archive.find("<section class=\"part\" id=\"w1\">\n<h2>maps/a.wad</h2>"), std::string::npos);
+  EXPECT_NE(archive.find("<section class=\"part\" id=\"w2\">\n<h2>maps/b.wad</h2>"), std::string::npos);
+  EXPECT_NE(archive.find("<section class=\"map\" id=\"w1-s1\" data-jsonl=\"1\">"), std::string::npos);
+  EXPECT_NE(archive.find("<section class=\"map\" id=\"w2-s1\" data-jsonl=\"2\">"), std::string::npos);
+  EXPECT_EQ(archive.find("id=\"s1\""), std::string::npos);
+  const std::string folder = readFile(file("site/maps.html"));
+  for (const char* part : {"<h2>TWO.PK3:maps/a.wad</h2>", "<h2>TWO.PK3:maps/b.wad</h2>", "<h2>sub/ONE.WAD</h2>"}) {
+    EXPECT_NE(folder.find(part), std::string::npos) << part;
+  }
+  // In the folder's order: the archive sorts before sub/.
+  EXPECT_LT(folder.find("TWO.PK3:maps/b.wad"), folder.find("sub/ONE.WAD"));
+
+  const std::string index = readFile(file("site/index.html"));
+  for (const char* link : {"<a href=\"HEXKEEP.html#s1\">MAP01</a>", "<a href=\"TWO.PK3.html#w2-s1\">MAP01</a>",
+                           "<a href=\"maps.html#w3-s1\">MAP01</a>", "<a href=\"HEXSMALL.html#s1\">MAP01</a>",
+                           "<h2><a href=\"TWO.PK3.html\">TWO.PK3</a></h2>", "<h3><a href=\"TWO.PK3.html#w2\">maps/b.wad</a></h3>"}) {
+    EXPECT_NE(index.find(link), std::string::npos) << link;
+  }
+  // A WAD's own page is as it was: no parts, anchors by section alone.
+  const std::string own = readFile(file("site/HEXKEEP.html"));
+  EXPECT_NE(own.find("<section class=\"map\" id=\"s1\" data-jsonl=\"0\">\n<h2>MAP01</h2>"), std::string::npos);
+  EXPECT_EQ(own.find("class=\"part\""), std::string::npos);
 }
 
 TEST_F(WebSiteRun, AFolderThatCannotBeWrittenEndsTheRunBeforeAnyWad) {

@@ -218,6 +218,25 @@ TEST(MapPicture, TitleNamesWadMapModeClassesAndSkill) {
             "Skill 3: BERSERKER and TITAN, CARDINAL PUF and POPE\n");
 }
 
+// Under a title of one line the subtitle is one line, even with every class
+// and the longest skill names, and the map's part begins where it always did.
+TEST(MapPicture, ASubtitleUnderAOneLineTitleKeepsToOneLineAndTheMapItsPlace) {
+  const census::ExaminationOptions options = optionsOf(1, 6, 0, 7);
+  std::vector<CollectedMap> maps = collectFrom(threeRoomWad(), options);
+  ASSERT_EQ(maps.size(), 1u);
+  for (int group = 1; group <= 3; ++group) {
+    RecordingCanvas canvas = drawn(maps[0], options, group);
+    std::vector<double> subtitles;
+    for (const RecordingCanvas::Text& text : canvas.texts) {
+      if (text.role == TextRole::subtitle) subtitles.push_back(text.at.y);
+    }
+    EXPECT_EQ(subtitles, std::vector<double>{56}) << group;
+    double top = 1e9;
+    for (const RecordingCanvas::Line& line : canvas.lines) top = std::min({top, line.from.y, line.to.y});
+    EXPECT_EQ(top, 78) << group;  // the grid's top edge
+  }
+}
+
 }  // namespace
 }  // namespace pictures
 
