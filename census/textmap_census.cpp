@@ -23,6 +23,21 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lower) {
 constexpr std::array<uint16_t, 11> kPresenceBits = {0x0001, 0x0001, 0x0002, 0x0004, 0x0004, 0x0020,
                                                     0x0040, 0x0080, 0x0100, 0x0200, 0x0400};
 
+// The flags of every combination of the low six presence fields and of the other five, built once.
+template <size_t First, size_t Count>
+constexpr std::array<uint16_t, size_t{1} << Count> buildFlagsOf() {
+  std::array<uint16_t, size_t{1} << Count> flags{};
+  for (size_t bits = 0; bits < flags.size(); ++bits) {
+    for (size_t field = 0; field < Count; ++field) {
+      if ((bits >> field & 1u) != 0) flags[bits] = static_cast<uint16_t>(flags[bits] | kPresenceBits[First + field]);
+    }
+  }
+  return flags;
+}
+
+constexpr auto kLowFlags = buildFlagsOf<0, 6>();
+constexpr auto kHighFlags = buildFlagsOf<6, 5>();
+
 // Only asks for the namespace.
 struct NamespaceProbe : udmf::TextmapSink {
   bool hexen = false;
@@ -40,11 +55,7 @@ bool isHexenNamespace(std::string_view name) {
 }
 
 uint16_t hexenThingFlags(const udmf::TextmapThing& thing) {
-  uint16_t flags = 0;
-  for (size_t field = 0; field < kPresenceBits.size(); ++field) {
-    if ((thing.presence >> field & 1u) != 0) flags = static_cast<uint16_t>(flags | kPresenceBits[field]);
-  }
-  return flags;
+  return static_cast<uint16_t>(kLowFlags[thing.presence & 0x3Fu] | kHighFlags[thing.presence >> 6 & 0x1Fu]);
 }
 
 TextmapTally::TextmapTally(const ExaminationOptions& options, ThingCensus& things, LineCensus& lines,

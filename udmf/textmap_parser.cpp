@@ -1,5 +1,7 @@
 #include "udmf/textmap_parser.h"
 
+#include "udmf/block_masks.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -60,7 +62,7 @@ struct NameKey {
 
   constexpr bool operator==(const NameKey&) const = default;
   constexpr size_t slot() const {
-    return static_cast<size_t>((low ^ high * 0x9E3779B97F4A7C15u) * 0xBF58476D1CE4E5B9u >> 56);
+    return static_cast<size_t>((low ^ std::rotl(high, 29)) * 0x9E3779B97F4A7C15u >> 56);
   }
 };
 
@@ -74,9 +76,20 @@ constexpr NameKey keyOfLower(std::string_view text) {
 
 constexpr uint64_t kFold = 0x2020202020202020u;
 
+// The bytes of a name of each length 0 … 16 within its two words.
+constexpr std::array<NameKey, 17> buildNameMasks() {
+  std::array<NameKey, 17> masks{};
+  for (size_t length = 0; length <= 16; ++length) {
+    for (size_t i = 0; i < length; ++i) (i < 8 ? masks[length].low : masks[length].high) |= uint64_t{0xFF} << (i % 8 * 8);
+  }
+  return masks;
+}
+
+constexpr std::array<NameKey, 17> kNameMasks = buildNameMasks();
+
 // The key of the `length` (1 … 16) name bytes at `text`, in any case. Reads
 // the 16 bytes at once when `end` allows.
-inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
+[[gnu::always_inline]] inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
   NameKey key;
   if (end - text >= 16 && std::endian::native == std::endian::little) {
     std::memcpy(&key.low, text, 8);
@@ -84,10 +97,8 @@ inline NameKey keyOf(const uint8_t* text, size_t length, const uint8_t* end) {
   } else {
     for (size_t i = 0; i < length; ++i) (i < 8 ? key.low : key.high) |= uint64_t{text[i]} << (i % 8 * 8);
   }
-  const uint64_t lowMask = length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (length * 8)) - 1;
-  const uint64_t highMask = length <= 8 ? 0 : length == 16 ? ~uint64_t{0} : (uint64_t{1} << ((length - 8) * 8)) - 1;
-  key.low = (key.low | kFold) & lowMask;
-  key.high = (key.high | kFold) & highMask;
+  key.low = (key.low | kFold) & kNameMasks[length].low;
+  key.high = (key.high | kFold) & kNameMasks[length].high;
   return key;
 }
 
@@ -215,6 +226,16 @@ bool isFloatText(std::string_view text) {
   return (point || exponent) && i == text.size();
 }
 
+// `true` in any case.
+inline bool isTrue(std::string_view text) {
+  if (text.size() != 4) return false;
+  // The four bytes folded at once: only 'T'/'t' … 'E'/'e' fold to the letters of "true".
+  constexpr uint32_t kTrue = std::endian::native == std::endian::little ? 0x65757274u : 0x74727565u;
+  uint32_t word = 0;
+  std::memcpy(&word, text.data(), 4);
+  return (word | 0x20202020u) == kTrue;
+}
+
 WordValue classify(std::string_view text, bool cut) {
   WordValue value;
   if (cut) return value;  // longer than any number a field of the census holds
@@ -265,10 +286,12 @@ WordValue classify(std::string_view text, bool cut) {
   return value;
 }
 
+static_assert(twosidedField < 32 && sectorName < 8, "a name is a bit of a word, a block kind an index of eight");
+
 bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName; }
 
 // Whether the parser keeps `field` of a `block`; geometry only on request.
-[[gnu::always_inline]] inline bool isKept(uint8_t block, uint8_t field, bool geometry) {
+constexpr bool isKept(uint8_t block, uint8_t field, bool geometry) {
   switch (block) {
     case thingBlock:
       if (field == typeField || (field >= skill1Field && field <= dmField)) return true;
@@ -286,6 +309,38 @@ bool isBlockKind(uint8_t name) { return name >= thingBlock && name <= sectorName
       return false;
   }
 }
+
+// The fields kept of each kind of block (indexed by its name), a bit per name; [1] with geometry.
+constexpr std::array<std::array<uint32_t, 8>, 2> buildKeptFields() {
+  std::array<std::array<uint32_t, 8>, 2> kept{};
+  for (unsigned geometry = 0; geometry < 2; ++geometry) {
+    for (uint8_t block = 0; block < 8; ++block) {
+      for (uint8_t field = 0; field <= twosidedField; ++field) {
+        if (isKept(block, field, geometry != 0)) kept[geometry][block] |= 1u << field;
+      }
+    }
+  }
+  return kept;
+}
+
+constexpr std::array<std::array<uint32_t, 8>, 2> kKeptFields = buildKeptFields();
+
+// The first bytes of the names each kind of block keeps, a bit for each value of their low five bits.
+constexpr std::array<std::array<uint32_t, 8>, 2> buildKeptFirstBytes() {
+  std::array<std::array<uint32_t, 8>, 2> first{};
+  for (unsigned geometry = 0; geometry < 2; ++geometry) {
+    for (uint8_t block = 0; block < 8; ++block) {
+      for (const NameSlot& slot : kNameTable) {
+        if (slot.name != unknownName && (kKeptFields[geometry][block] >> slot.name & 1u) != 0) {
+          first[geometry][block] |= 1u << (slot.key.low & 31u);
+        }
+      }
+    }
+  }
+  return first;
+}
+
+constexpr std::array<std::array<uint32_t, 8>, 2> kKeptFirstBytes = buildKeptFirstBytes();
 
 }  // namespace
 
@@ -580,44 +635,161 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-#if defined(__SSE2__)
-// The bytes of 32 that matter to a field statement, a bit each: one load and
-// a few compares for the whole of `name = value;` where it fits, so the
-// statement's ends are not found one scan after another.
-struct StatementBits {
-  uint64_t wordStop = 0;   // bytes that end a bare value, '/' among them
-  uint64_t quote = 0;
-  uint64_t stringStop = 0;  // '\\' and line feeds, which the token machine takes
-  uint64_t semicolon = 0;
-};
+// The bits of `mask` from bit `from` (0 … 63) on.
+inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_t{0} << from); }
+// The lowest set bit of `mask`, which is never 0: the masks below keep bit 63 set, past every statement.
+inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 
-inline StatementBits statementBits(const uint8_t* p) {
-  StatementBits bits;
-  for (int half = 0; half < 2; ++half) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
-    const __m128i semicolon = equal(b, ';');
-    const __m128i quote = equal(b, '"');
-    __m128i stop = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
-    stop = _mm_or_si128(stop, _mm_or_si128(semicolon, equal(b, '/')));
-    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '{'), equal(b, '}')));
-    stop = _mm_or_si128(stop, _mm_or_si128(equal(b, '('), equal(b, ')')));
-    stop = _mm_or_si128(stop, _mm_or_si128(quote, equal(b, '\'')));
-    stop = _mm_or_si128(stop, equal(b, '='));
-    const __m128i stringStop = _mm_or_si128(equal(b, '\\'), equal(b, '\n'));
-    const int shift = 16 * half;
-    auto maskOf = [shift](__m128i lanes) {
-      return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))) << shift;
-    };
-    bits.wordStop |= maskOf(stop);
-    bits.quote |= maskOf(quote);
-    bits.stringStop |= maskOf(stringStop);
-    bits.semicolon |= maskOf(semicolon);
+// Whether the 3 bytes at `p` are " = ".
+inline bool isSpacedEquals(const uint8_t* p) { return p[0] == ' ' && p[1] == '=' && p[2] == ' '; }
+
+// Whether the bytes from `p` to `to` hold no '"', '\\' or line feed; the string is read 16 bytes at once where `end` allows.
+inline bool isPlainString(const uint8_t* p, const uint8_t* to, const uint8_t* end) {
+#if defined(__SSE2__)
+  if (to - p <= 16 && end - p >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i stop = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), equal(b, '\n'));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    return (bits & ((1u << (to - p)) - 1)) == 0;
   }
-  return bits;
-}
 #endif
+  for (; p < to; ++p) {
+    if ((kClasses[*p] & stringStopByte) != 0) return false;
+  }
+  return true;
+}
+
+// The first line feed of p[from] … p[limit - 1], or `limit`.
+inline unsigned firstLineFeed(const uint8_t* p, unsigned from, unsigned limit, const uint8_t* end) {
+#if defined(__SSE2__)
+  if (end - (p + from) >= 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(equal(b, '\n')));
+    if (bits != 0) return std::min(limit, from + static_cast<unsigned>(std::countr_zero(bits)));
+    if (from + 16 >= limit) return limit;
+    from += 16;
+  }
+#endif
+  while (from < limit && p[from] != '\n') ++from;
+  return from;
+}
+
+// Whether the bytes at the set bits of `bits` (those of a bare value that are no name bytes) go on a word.
+inline bool continueWord(const uint8_t* p, uint64_t bits) {
+  for (; bits != 0; bits &= bits - 1) {
+    const uint8_t c = p[std::countr_zero(bits)];
+    if ((kClasses[c] & wordStopByte) != 0 || c == '/') return false;
+  }
+  return true;
+}
 
 }  // namespace
+
+const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_t* const end) {
+  // The line feeds are counted once, over all that was read.
+  const uint8_t* p = from;
+  for (;;) {
+    // 63 bytes, so that every bit position past a statement is still a bit of the masks.
+    const auto size = static_cast<unsigned>(std::min<ptrdiff_t>(kBlockBytes - 1, end - p));
+    if (size == 0) break;
+    const BlockMasks masks = end - p >= static_cast<ptrdiff_t>(kBlockBytes) ? fullBlockMasks(p) : blockMasksOf(p, size);
+    const uint64_t inside = (uint64_t{1} << size) - 1;
+    constexpr uint64_t past = uint64_t{1} << 63;
+    const uint64_t tokens = (~masks.space & inside) | past;
+    const uint64_t semicolons = (masks.semicolon & inside) | past;
+    const uint64_t nameEnds = ~masks.name | past;
+    // Read up to `at`; `left` when the statement there is the caller's.
+    unsigned at = 0;
+    bool left = false;
+    for (;;) {
+      const unsigned start = firstBit(bitsFrom(tokens, at));
+      if (start >= size) {
+        at = size;
+        left = false;
+        break;
+      }
+      at = start;
+      // A statement that goes past the block is read again from a block of its own, unless it began this one.
+      left = start == 0;
+      if (expect_ == Expect::statement) {
+        // `name {`, or `name // comment` and `{` on a later line.
+        const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
+        if (nameEnd == start) {
+          left = true;
+          break;
+        }
+        if (nameEnd >= size) break;
+        unsigned brace = firstBit(bitsFrom(tokens, nameEnd));
+        if (brace + 1 >= size) break;
+        if (p[brace] == '/' && p[brace + 1] == '/') {
+          const unsigned lineEnd = firstLineFeed(p, brace + 2, size, end);
+          if (lineEnd >= size) break;
+          brace = firstBit(bitsFrom(tokens, lineEnd + 1));
+          if (brace >= size) break;
+        }
+        if (p[brace] != '{') {
+          left = true;
+          break;
+        }
+        statementName_ = lookUp(p + start, nameEnd - start, end);
+        expect_ = Expect::field;
+        openBlock();
+        at = brace + 1;
+        continue;
+      }
+      if (p[start] == '}') {
+        closeBlock();
+        expect_ = Expect::statement;
+        at = start + 1;
+        continue;
+      }
+      // `name = value;`: the first ';' ends it, unless a string holds that ';', which the checks below find.
+      const unsigned semicolon = firstBit(bitsFrom(semicolons, start));
+      if (semicolon >= size) break;
+      const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
+      const unsigned value = nameEnd + 3;
+      if (nameEnd == start || value >= semicolon || !isSpacedEquals(p + nameEnd)) {
+        left = true;
+        break;
+      }
+      const uint64_t valueBits = bitsFrom((uint64_t{1} << semicolon) - 1, value);
+      const bool string = p[value] == '"';
+      if (string) {
+        // One string, closed right before the ';', no escape or line feed in it.
+        const unsigned last = semicolon - 1;
+        if (last == value || p[last] != '"' || !isPlainString(p + value + 1, p + last, end)) {
+          left = true;
+          break;
+        }
+      } else {
+        // A sign alone may have its number after a blank or a comment: the token machine's.
+        const bool sign = semicolon == value + 1 && (p[value] == '+' || p[value] == '-');
+        if (sign || !continueWord(p, valueBits & ~masks.name)) {
+          left = true;
+          break;
+        }
+      }
+      // Most names are of fields the block does not keep, told by their first byte alone.
+      const Name name = (keptFirstBytes_ >> (p[start] & 31u) & 1u) != 0 ? lookUp(p + start, nameEnd - start, end)
+                                                                         : unknownName;
+      field_ = (keptFields_ >> name & 1u) != 0 ? name : unknownName;
+      if (field_ != unknownName && !string) {
+        const std::string_view text(reinterpret_cast<const char*>(p + value), semicolon - value);
+        if (field_ >= skill1Field && field_ <= dmField) {
+          setPresence(text);
+        } else {
+          assignValue(text, false);
+        }
+      }
+      at = semicolon + 1;
+      left = false;
+    }
+    p += at;
+    if (left) break;
+  }
+  lineFeeds_ += lineFeedsIn(from, p);
+  return p;
+}
 
 const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* const end) {
   // Where the last whole statement ended, and the line feeds before it.
@@ -627,6 +799,11 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
     while (p < end && isSpace(*p)) lineFeeds += *p++ == '\n';
   };
   for (;;) {
+    if (namespaceSent_) {
+      lineFeeds_ = lineFeeds;
+      p = readFields(p, end);
+      lineFeeds = lineFeeds_;
+    }
     skipSpaces();
     done = p;
     lineFeeds_ = lineFeeds;
@@ -660,40 +837,6 @@ const uint8_t* TextmapParser::readStatements(const uint8_t* p, const uint8_t* co
       continue;
     }
 
-#if defined(__SSE2__)
-    // The common shape, `name = value;` within 32 bytes, found in one step.
-    if (end - nameStart >= 32) {
-      const StatementBits bits = statementBits(nameStart);
-      const auto at = [&](uint64_t mask, unsigned from) {
-        return static_cast<unsigned>(std::countr_zero(mask >> from << from));  // 64: none
-      };
-      const unsigned equals = static_cast<unsigned>(nameLength);
-      const unsigned value = equals + 3;
-      if (value < 32 && nameStart[equals] == ' ' && nameStart[equals + 1] == '=' &&
-          nameStart[equals + 2] == ' ') {
-        unsigned valueEnd = 64;
-        const bool string = nameStart[value] == '"';
-        if (string) {
-          const unsigned close = at(bits.quote, value + 1);
-          if (close < 32 && at(bits.stringStop, value + 1) > close) valueEnd = close + 1;
-        } else {
-          const unsigned stop = at(bits.wordStop, value);
-          // A sign alone may have its number after a blank or a comment: the token machine's.
-          const bool sign = stop == value + 1 && (nameStart[value] == '+' || nameStart[value] == '-');
-          if (stop > value && stop < 32 && !sign) valueEnd = stop;
-        }
-        if (valueEnd < 32 && (bits.semicolon >> valueEnd & 1u) != 0) {
-          p = nameStart + valueEnd + 1;
-          const Name name = lookUp(nameStart, nameLength, end);
-          field_ = isKept(block_, name, geometry_) ? name : unknownName;
-          if (field_ != unknownName && !string) {
-            assignValue(std::string_view(reinterpret_cast<const char*>(nameStart + value), valueEnd - value), false);
-          }
-          continue;
-        }
-      }
-    }
-#endif
     // `name = value;` inside a block, the value a word or a string with no escape.
     skipSpaces();
     if (p == end || *p != '=') return done;
@@ -861,7 +1004,21 @@ void TextmapParser::endWord() {
   assignValue(std::string_view(word_, wordLength_), wordCut_);
 }
 
+void TextmapParser::setPresence(std::string_view text) {
+  // Anything but true is false.
+  const auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
+  thing_.presence = static_cast<uint16_t>(isTrue(text) ? thing_.presence | bit : thing_.presence & ~bit);
+}
+
 void TextmapParser::assignValue(std::string_view text, bool cut) {
+  if (field_ >= skill1Field && field_ <= dmField) {
+    setPresence(text);
+    return;
+  }
+  if (field_ == twosidedField) {
+    linedef_.twosided = isTrue(text);
+    return;
+  }
   WordValue value = classify(text, cut);
   const bool number = value.kind == WordValue::integer || value.kind == WordValue::real;
   switch (field_) {
@@ -894,16 +1051,8 @@ void TextmapParser::assignValue(std::string_view text, bool cut) {
     case sectorName:
       if (number) sidedef_.sector = value.whole;
       break;
-    case twosidedField:
-      linedef_.twosided = value.kind == WordValue::yes;
+    default:
       break;
-    default: {
-      // skill1 … dm: anything but true is false.
-      auto bit = static_cast<uint16_t>(1u << (field_ - skill1Field));
-      thing_.presence = static_cast<uint16_t>(value.kind == WordValue::yes ? thing_.presence | bit
-                                                                            : thing_.presence & ~bit);
-      break;
-    }
   }
 }
 
@@ -917,6 +1066,8 @@ void TextmapParser::endString() {
 void TextmapParser::openBlock() {
   if (!namespaceSent_ && !sendNamespace({})) return;
   block_ = isBlockKind(statementName_) ? statementName_ : uint8_t{unknownName};
+  keptFields_ = kKeptFields[geometry_ ? 1 : 0][block_];
+  keptFirstBytes_ = kKeptFirstBytes[geometry_ ? 1 : 0][block_];
   switch (block_) {
     case thingBlock:
       thing_ = {};
@@ -959,6 +1110,8 @@ void TextmapParser::closeBlock() {
       break;
   }
   block_ = unknownName;
+  keptFields_ = 0;
+  keptFirstBytes_ = 0;
 }
 
 }  // namespace udmf

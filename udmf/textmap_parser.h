@@ -59,6 +59,11 @@ class TextmapParser {
   // where it stopped: the end of the bytes, or the start of a statement it
   // leaves to the token machine (cut short, commented, unusual or wrong).
   const uint8_t* readStatements(const uint8_t* p, const uint8_t* end);
+  // Reads the field statements of the usual shapes, `name = value;` with a
+  // plain value or string, and a block's closing `}`, 64 bytes at a time from
+  // their masks. Returns where it stopped: the end of the bytes, after a `}`,
+  // or the start of a statement it leaves to readStatements.
+  const uint8_t* readFields(const uint8_t* from, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
   void compactLeadingZeros();
@@ -66,6 +71,8 @@ class TextmapParser {
   // Sets the current field from the value just read.
   void endWord();
   void assignValue(std::string_view text, bool cut);
+  // Sets the presence bit of the current field, one of skill1 … dm, from its value.
+  void setPresence(std::string_view text);
   void endString();
   void openBlock();
   void closeBlock();
@@ -91,6 +98,10 @@ class TextmapParser {
   uint8_t statementName_ = 0;
   uint8_t block_ = 0;
   uint8_t field_ = 0;
+  // The fields kept of the open block, a bit per name.
+  uint32_t keptFields_ = 0;
+  // The first bytes of those fields' names, a bit for each value of their low five bits.
+  uint32_t keptFirstBytes_ = 0;
 
   char word_[kWordCap];
   size_t wordLength_ = 0;

@@ -1,5 +1,7 @@
 #include "udmf/textmap_parser.h"
 
+#include "udmf/block_masks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -163,6 +165,14 @@ const GrammarCase kGrammarCases[] = {
     {"a value missing", "thing { type = ; }", "ns \"\"\nerror 1\n"},
     {"an empty statement", "namespace = \"hexen\";;", "ns \"hexen\"\nerror 1\n"},
     {"a parenthesis is no value", "thing { type = (1); }", "ns \"\"\nerror 1\n"},
+    {"comments after a block's name, holding what looks like statements",
+     "thing // a; b = \"c\n{ type = 1; } thing // x\n// y\n{ type = 2; } thing /* } */ { type = 3; }\n"
+     "thing\n\n{ type = 4; } thing // }\n\n  { type = 5; }",
+     "ns \"\"\nthing 1 000 0 0\nthing 2 000 0 0\nthing 3 000 0 0\nthing 4 000 0 0\nthing 5 000 0 0\n"},
+    {"control bytes are neither blanks nor name bytes",
+     "thing { type = 1; }\n\x01", "ns \"\"\nthing 1 000 0 0\nerror 2\n"},
+    {"a control byte inside a name", "thing { type = 1; }\nthing { typ\x10 = 1; }", "ns \"\"\nthing 1 000 0 0\nerror 2\n"},
+    {"a control byte inside a value", "thing { type = 1; }\nthing { type = 1\x1f; }", "ns \"\"\nthing 1 000 0 0\nthing 0 000 0 0\n"},
     {"line feeds inside strings and comments are counted",
      "/*\n\n*/ namespace = \"a\nb\"; thing { comment = \"\n\"; } $", "ns \"a\nb\"\nthing 0 000 0 0\nerror 5\n"},
 };
@@ -182,6 +192,66 @@ TEST(TextmapParserTest, AnyCutIntoPiecesGivesTheSameBlocks) {
     std::vector<size_t> everyByte;
     for (size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
     ASSERT_EQ(parsed(text, everyByte), c.log) << c.what << ", one byte at a time";
+  }
+}
+
+// The masks of a block found 16 bytes at once are those found a byte at a
+// time, for every byte value at every position; and the line feeds counted
+// in rounds are those counted one by one.
+TEST(TextmapParserTest, BlockMasksAndLineFeedsAreTheSameFoundAtOnceOrByteByByte) {
+  std::vector<uint8_t> bytes(256 + 64 * 70);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i < 256 ? i : (i * 7 + i / 64) % 256);
+  for (size_t from = 0; from + udmf::kBlockBytes <= bytes.size(); from += 13) {
+    const udmf::BlockMasks once = udmf::fullBlockMasks(bytes.data() + from);
+    const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + from, udmf::kBlockBytes);
+    ASSERT_EQ(once.space, each.space) << from;
+    ASSERT_EQ(once.name, each.name) << from;
+    ASSERT_EQ(once.semicolon, each.semicolon) << from;
+  }
+  const udmf::BlockMasks letters = udmf::blockMasksOf(bytesOf("a_9 ;\t\x01Z").data(), 8);
+  EXPECT_EQ(letters.name, 0b10000111u);
+  EXPECT_EQ(letters.space, 0b00101000u);
+  EXPECT_EQ(letters.semicolon, 0b00010000u);
+  std::vector<uint8_t> feeds(64 * 200 + 5, '\n');
+  for (size_t i = 0; i < feeds.size(); i += 3) feeds[i] = 'x';
+  for (size_t length : {size_t{0}, size_t{63}, size_t{64}, size_t{64 * 63}, size_t{64 * 64 + 1}, feeds.size()}) {
+    size_t expected = 0;
+    for (size_t i = 0; i < length; ++i) expected += feeds[i] == '\n';
+    ASSERT_EQ(udmf::lineFeedsIn(feeds.data(), feeds.data() + length), expected) << length;
+  }
+}
+
+// A map as editors write it, every block headed by a comment, then a syntax error on its last line.
+TEST(TextmapParserTest, ALargeMapInPiecesOfAnySizeCountsEveryBlockAndTheErrorsLine) {
+  std::string text = "namespace = \"hexen\";\n\n";
+  std::string expected = "ns \"hexen\"\n";
+  size_t lines = 2;
+  for (int n = 0; n < 3000; ++n) {
+    const int type = n % 7 == 0 ? -n : n;
+    const char* presence = n % 3 == 0 ? "skill1 = true;\nSkill2 = TRUE;\n" : "coop = true;\ndm = false;\n";
+    text += "thing // " + std::to_string(n) + "\n{\nx = -52" + std::to_string(n) + ".0;\ntype = " +
+            std::to_string(type) + ";\ncomment = \"a; b } c\";\n" + presence + "}\n\n";
+    lines += 9;
+    char line[64];
+    std::snprintf(line, sizeof line, "thing %d %03x -52%d 0\n", type, n % 3 == 0 ? 0x003 : 0x200, n);
+    expected += line;
+    if (n == 1000) {
+      // Blank lines by the thousand: a line feed in every byte of a long stretch.
+      text += std::string(20000, '\n');
+      lines += 20000;
+    }
+    if (n % 500 == 0) {
+      text += "sidedef\n{\ntexturetop = \"WASTE01\";\nsector = " + std::to_string(n) + ";\n}\n";
+      expected += "side " + std::to_string(n) + "\n";
+      lines += 5;
+    }
+  }
+  text += "thing { type = 1 }\n";
+  expected += "error " + std::to_string(lines + 1) + "\n";
+  for (size_t piece : {size_t{1} << 20, size_t{65536}, size_t{4099}, size_t{64}, size_t{63}, size_t{17}, size_t{1}}) {
+    std::vector<size_t> cuts;
+    for (size_t cut = piece; cut < text.size(); cut += piece) cuts.push_back(cut);
+    ASSERT_EQ(parsed(text, cuts), expected) << "pieces of " << piece << " bytes";
   }
 }
 

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace udmf {
+
+// The bytes of a block of TEXTMAP text that matter to its statements, a bit
+// each: bit i stands for byte i, and bytes past the block's end set no bit.
+// Found for a whole block at once, so the statements in it are walked from
+// one mask to the next instead of one byte after another.
+struct BlockMasks {
+  uint64_t space = 0;       // ' ', '\t', '\n', '\v', '\f', '\r'
+  uint64_t name = 0;        // letters, digits and '_'
+  uint64_t semicolon = 0;
+};
+
+constexpr size_t kBlockBytes = 64;
+
+namespace block_masks_detail {
+
+enum : uint8_t { space = 1, name = 2, semicolon = 4 };
+
+constexpr std::array<uint8_t, 256> buildKinds() {
+  std::array<uint8_t, 256> kinds{};
+  for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) kinds[static_cast<size_t>(c)] = space;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<size_t>(c)] = name;
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<size_t>(c)] = name;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name;
+  kinds['_'] = name;
+  kinds[';'] = semicolon;
+  return kinds;
+}
+
+constexpr std::array<uint8_t, 256> kKinds = buildKinds();
+
+#if defined(__SSE2__)
+// Bytes c with from <= c < from + count, as a mask of 16 lanes.
+inline __m128i inRange(__m128i bytes, uint8_t from, uint8_t count) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - from)));
+  return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(0x80 + count)));
+}
+
+inline __m128i equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+
+// Four masks of 16 lanes as one of 64 bits.
+inline uint64_t bitsOf(__m128i a, __m128i b, __m128i c, __m128i d) {
+  const auto bits = [](__m128i lanes) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(lanes))); };
+  return bits(a) | bits(b) << 16 | bits(c) << 32 | bits(d) << 48;
+}
+#endif
+
+}  // namespace block_masks_detail
+
+// The masks of the `size` (at most 64) bytes at `p`, a byte at a time: for
+// the last bytes of a piece, and on machines without SSE2.
+inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
+  BlockMasks masks;
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned kind = block_masks_detail::kKinds[p[i]];
+    const uint64_t bit = uint64_t{1} << i;
+    if ((kind & block_masks_detail::space) != 0) masks.space |= bit;
+    if ((kind & block_masks_detail::name) != 0) masks.name |= bit;
+    if ((kind & block_masks_detail::semicolon) != 0) masks.semicolon |= bit;
+  }
+  return masks;
+}
+
+// The masks of the 64 bytes at `p`.
+inline BlockMasks fullBlockMasks(const uint8_t* p) {
+#if defined(__SSE2__)
+  using namespace block_masks_detail;
+  __m128i space[4], name[4], semicolon[4];
+  for (int part = 0; part < 4; ++part) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
+    space[part] = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
+    const __m128i letter = inRange(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
+    name[part] = _mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_'));
+    semicolon[part] = equal(b, ';');
+  }
+  BlockMasks masks;
+  masks.space = bitsOf(space[0], space[1], space[2], space[3]);
+  masks.name = bitsOf(name[0], name[1], name[2], name[3]);
+  masks.semicolon = bitsOf(semicolon[0], semicolon[1], semicolon[2], semicolon[3]);
+  return masks;
+#else
+  return blockMasksOf(p, kBlockBytes);
+#endif
+}
+
+// The line feeds of the bytes from `p` to `end`.
+inline uint64_t lineFeedsIn(const uint8_t* p, const uint8_t* end) {
+  uint64_t count = 0;
+#if defined(__SSE2__)
+  using block_masks_detail::equal;
+  const auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+  const auto total = [](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  while (end - p >= 64) {
+    // Each lane counts up to 4 a round, for at most 63 rounds of 64 bytes (252), then the lanes are summed.
+    __m128i lanes = _mm_setzero_si128();
+    for (int round = 0; round < 63 && end - p >= 64; ++round, p += 64) {
+      const __m128i a = _mm_add_epi8(equal(load(p), '\n'), equal(load(p + 16), '\n'));
+      const __m128i b = _mm_add_epi8(equal(load(p + 32), '\n'), equal(load(p + 48), '\n'));
+      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(a, b));
+    }
+    count += total(lanes);
+  }
+#endif
+  for (; p < end; ++p) count += *p == '\n';
+  return count;
+}
+
+}  // namespace udmf
