@@ -426,9 +426,9 @@ def writeArchive(folder: str, wads: list[str]) -> None:
             archive.write(os.path.join(folder, wad), "maps/" + wad)
 
 
-def censusArchiveJob(binary: str, folder: str, wads: int) -> Job:
+def censusArchiveJob(binary: str, folder: str, wads: int, jobs: int = 1) -> Job:
     report = os.path.join(folder, "CENSUS.TXT")
-    label = "MAPCENSUS PK3"
+    label = f"MAPCENSUS PK3 {workersLabel(jobs)}"
 
     def check(shown: bytes) -> None:
         with open(report, "rb") as f:
@@ -441,9 +441,9 @@ def censusArchiveJob(binary: str, folder: str, wads: int) -> Job:
             raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
-    # One thread, as before -j: the archive is unpacked by the program's own thread at any -j.
-    return Job(label, [binary, "-j", "1", "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder, outputs=[report],
-               check=check)
+    # The archive is unpacked by the program's own thread at any -j; with workers, its WADs are examined on them.
+    return Job(label, [binary, "-j", str(jobs), "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder,
+               outputs=[report], check=check)
 
 
 def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
@@ -460,17 +460,28 @@ def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
 
 
 def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], listing: str, wads: int,
-                runs: int, scratch: str) -> None:
-    """The listing's WADs as one PK3 on the command line, beside cat of the archive."""
+                runs: int, scratch: str, workers: tuple[int, ...]) -> None:
+    """The listing's WADs as one PK3 on the command line, beside `unzip -p` of the archive to /dev/null:
+    inflating every entry once and doing nothing with it, as cat is for the files on disk."""
     catArchive = catJob("cat PK3", listing, [ARCHIVE])
     report.row("cat PK3", measure(catArchive, runs, scratch))
-    for label, binary, job in (("MAPCENSUS PK3", census, censusArchiveJob),
-                               ("LUMPSIFT PK3", sift, siftArchiveJob)):
-        if binary:
-            f = measure(job(binary, listing, wads), runs, scratch, catArchive)
-            report.row(label, f, memoryVerdict(f))
-        else:
-            report.skipped(label, "bin/" + label.split()[0].lower())
+    unzip = shutil.which("unzip")
+    if unzip is None:
+        print(f"{'PK3 rows':<36}skipped: unzip is not installed (./dev installs it)")
+        return
+    unzipArchive = Job("unzip -p PK3", [unzip, "-p", ARCHIVE], listing, inputs=[ARCHIVE])
+    report.row("unzip -p PK3", measure(unzipArchive, runs, scratch))
+    # Each with the workers it runs on.
+    jobs = [(censusArchiveJob(census, listing, wads, j), j) for j in workers] if census else []
+    if not census:
+        report.skipped("MAPCENSUS PK3", "bin/mapcensus")
+    if sift:
+        jobs.append((siftArchiveJob(sift, listing, wads), 1))
+    else:
+        report.skipped("LUMPSIFT PK3", "bin/lumpsift")
+    for job, onWorkers in jobs:
+        f = measure(job, runs, scratch, unzipArchive)
+        report.row(job.label, f, f"wall {f.wallRatio:.2f}x unzip -p; {workersMemoryVerdict(f, onWorkers)}")
 
 
 def scoutPauses(maps: int) -> int:
@@ -813,7 +824,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
             f = measure(siftCommandJob(sift, listing, jobs, args.wads, listed), runs, scratch, catList, cold)
             report.row(f"LUMPSIFT -o listing {workersLabel(jobs)}", f, workersMemoryVerdict(f, jobs))
     if not cold:
-        archiveRows(report, census, sift, listing, args.wads, runs, scratch)
+        archiveRows(report, census, sift, listing, args.wads, runs, scratch, workers)
 
     if cold or not census:
         if not census:

@@ -59,8 +59,8 @@ std::string folderDisplayName(const std::string& folder) {
 // writes recorded in the log of the job it runs.
 struct CensusLane {
   // A warning waits in the log for its place, then goes to the batch.
-  CensusLane(platform::ReportTarget& target, InputBatch& batch)
-      : recording(target),
+  CensusLane(platform::ReportTarget& target, InputBatch& batch, std::function<void()> groupEnd)
+      : recording(target, std::move(groupEnd)),
         writer(recording),
         console([this, &batch](std::string_view line) {
           log->add([&batch, line = std::string(line)] { batch.warn(line); });
@@ -275,7 +275,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   std::unique_ptr<parallel::OrderedWork> work;
   if (workers > 1) {
     for (size_t i = 0; i < workers; ++i) {
-      auto lane = std::make_unique<CensusLane>(target, batch);
+      auto lane = std::make_unique<CensusLane>(target, batch, [&file] { file.endGroup(); });
       CensusLane* self = lane.get();
       self->handlers = census::censusHandlers(self->dialogue, self->writer, command.report, command.options,
                                               self->things, self->lines, recorded ? &self->recorder : nullptr);
@@ -305,7 +305,7 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
       console::WadOutcome outcome = console::walkWad(lane.dialogue, lane.reader, lane.context, choice, lane.handlers);
       if (lane.collector) lane.collector->finishWad();
       lane.drawing.clear();
-      if (reportFile) log.add([&file] { file.endGroup(); });
+      if (reportFile) lane.recording.endGroup();
       if (outcome.result == console::ExamResult::walked && recorded) {
         std::string rows = command.format == OutputFormat::json ? rendering::censusJsonLines(lane.recorder.wad())
                                                                 : rendering::censusCsvRows(lane.recorder.wad());

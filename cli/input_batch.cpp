@@ -1,6 +1,8 @@
 #include "cli/input_batch.h"
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "cli/input_kind.h"
 #include "cli/input_sources.h"
@@ -33,6 +35,12 @@ bool hasWadMark(platform::ByteSource& source) {
   const std::string_view text(reinterpret_cast<const char*>(mark.data()), mark.size());
   return text == "IWAD" || text == "PWAD";
 }
+
+// A job of several WADs takes about this long on a worker, and holds at
+// most so many: long enough that handing it over costs little beside it,
+// short enough that the workers stay evenly busy and its output small.
+constexpr uint64_t kJobNanoseconds = 500'000;
+constexpr size_t kMostWadsInAJob = 16;
 
 }  // namespace
 
@@ -134,7 +142,10 @@ bool InputBatch::run(const std::vector<InputName>& inputs, const Examination& ex
     }
     all = all && done;
   }
-  if (work_) work_->finish();
+  if (work_) {
+    sendGroup();
+    work_->finish();
+  }
   work_ = nullptr;
   if (progress_) progress_->clear();
   progress_.reset();
@@ -213,6 +224,7 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
     }
     if (text) {
       if (work_) {
+        sendGroup();
         std::shared_ptr<platform::ByteSource> source = std::move(unpacked.source);
         work_->add([this, &examination, displayName, source](size_t lane, parallel::EventLog& log) {
           log.add([this, displayName] { current_ = displayName; });
@@ -237,7 +249,8 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
     if (work_) {
-      examineChoice(choice, examination);
+      // Held unpacked meanwhile: one to a job.
+      examineChoice(choice, examination, false);
       continue;
     }
     console::WadOutcome outcome = examination.wad(choice);
@@ -273,15 +286,12 @@ bool InputBatch::examineListing(const Item& item, const Examination& examination
   return all;
 }
 
-bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& examination) {
+bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& examination, bool grouped) {
   if (work_) {
-    // Its outcome is known when it is committed, which marks a fault then.
-    work_->add([this, &examination, choice](size_t lane, parallel::EventLog& log) {
-      log.add([this, name = choice.displayName] { startWad(name); });
-      console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
-      if (outcome.result == console::ExamResult::walked) return;
-      log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
-    });
+    if (!grouped || groupExamination_ != &examination) sendGroup();
+    group_.push_back(choice);
+    groupExamination_ = &examination;
+    if (!grouped || group_.size() >= groupSize()) sendGroup();
     return true;
   }
   startWad(choice.displayName);
@@ -289,6 +299,38 @@ bool InputBatch::examineChoice(const wad::WadChoice& choice, const Examination& 
   if (outcome.result == console::ExamResult::walked) return true;
   complain(choice.path, console::faultText(outcome));
   return false;
+}
+
+size_t InputBatch::groupSize() const {
+  const uint64_t perWad = wadNanoseconds_.load(std::memory_order_relaxed);
+  if (perWad == 0) return 1;
+  return static_cast<size_t>(std::clamp<uint64_t>(kJobNanoseconds / perWad, 1, kMostWadsInAJob));
+}
+
+void InputBatch::sendGroup() {
+  if (group_.empty()) return;
+  // Each outcome is known when it is committed, which marks a fault then.
+  work_->add([this, &examination = *groupExamination_, wads = std::move(group_)](size_t lane,
+                                                                                 parallel::EventLog& log) {
+    const auto started = std::chrono::steady_clock::now();
+    for (const wad::WadChoice& choice : wads) {
+      // Without a status line, the name only waits for the warnings that name it.
+      auto start = [this, name = choice.displayName] { startWad(name); };
+      if (progress_) {
+        log.add(std::move(start));
+      } else {
+        log.addQuiet(std::move(start));
+      }
+      console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
+      if (outcome.result == console::ExamResult::walked) continue;
+      log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
+    }
+    const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started);
+    const uint64_t sample = std::max<uint64_t>(1, static_cast<uint64_t>(taken.count()) / wads.size());
+    const uint64_t before = wadNanoseconds_.load(std::memory_order_relaxed);
+    wadNanoseconds_.store(before == 0 ? sample : (3 * before + sample) / 4, std::memory_order_relaxed);
+  });
+  group_.clear();
 }
 
 void InputBatch::startWad(const std::string& displayName) {
@@ -303,6 +345,7 @@ void InputBatch::warn(std::string_view line) {
 
 void InputBatch::inOrder(parallel::EventLog::Event event) {
   if (work_) {
+    sendGroup();
     work_->addInOrder(std::move(event));
   } else {
     event();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -97,7 +99,11 @@ class InputBatch {
                       const Examination& examination);
   bool examineListing(const Item& item, const Examination& examination);
   bool openListing(const Item& item, console::DirectoryListingSource& listing) const;
-  bool examineChoice(const wad::WadChoice& choice, const Examination& examination);
+  // `grouped`: the WAD may wait to go to the workers with the ones after it.
+  bool examineChoice(const wad::WadChoice& choice, const Examination& examination, bool grouped = true);
+  // The WADs waiting, as one job: sent before anything else is queued.
+  void sendGroup();
+  size_t groupSize() const;
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);
   // A file that could not be examined, which the exit status tells too.
@@ -117,6 +123,12 @@ class InputBatch {
   std::string current_;
   parallel::OrderedWork* work_ = nullptr;
   bool complained_ = false;
+  // Small WADs go to the workers several to a job, so a job is worth its
+  // hand-over: as many as take about a given time, by the time a WAD has
+  // taken of late.
+  std::vector<wad::WadChoice> group_;
+  const Examination* groupExamination_ = nullptr;
+  std::atomic<uint64_t> wadNanoseconds_{0};
 };
 
 }  // namespace cli

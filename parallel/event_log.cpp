@@ -4,7 +4,7 @@
 
 namespace parallel {
 
-void EventLog::add(Event event) {
+void EventLog::push(Event event) {
   {
     std::lock_guard lock(mutex_);
     events_.push_back(std::move(event));
@@ -12,7 +12,21 @@ void EventLog::add(Event event) {
   added_.notify_one();
 }
 
+void EventLog::takeGathered() {
+  if (!gathering_) return;
+  if (Event gathered = gathering_->take()) push(std::move(gathered));
+}
+
+void EventLog::add(Event event) {
+  takeGathered();
+  push(std::move(event));
+}
+
+void EventLog::addQuiet(Event event) { push(std::move(event)); }
+
 void EventLog::close() {
+  takeGathered();
+  gathering_ = nullptr;
   {
     std::lock_guard lock(mutex_);
     closed_ = true;

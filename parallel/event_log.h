@@ -15,11 +15,28 @@ class EventLog {
  public:
   using Event = std::function<void()>;
 
+  // Writes joined on the worker's side (report sections, one write for
+  // many), handed over as one event whenever anything else is added, so
+  // nothing overtakes them.
+  class Gathering {
+   public:
+    virtual ~Gathering() = default;
+    // What was gathered since the last call, as one event; empty if nothing.
+    virtual Event take() = 0;
+  };
+
   EventLog() = default;
   EventLog(const EventLog&) = delete;
   EventLog& operator=(const EventLog&) = delete;
 
+  // The adding side's gathering, taken before every event added after it.
+  void gatherWith(Gathering* gathering) { gathering_ = gathering; }
+
   void add(Event event);
+  // An event that no gathered write depends on and that shows nothing
+  // itself (a name kept for later lines): it goes before what is still
+  // gathered, which stays one write.
+  void addQuiet(Event event);
   // The work is over: no more events.
   void close();
 
@@ -29,10 +46,14 @@ class EventLog {
   bool replay(bool wait);
 
  private:
+  void push(Event event);
+  void takeGathered();
+
   std::mutex mutex_;
   std::condition_variable added_;
   std::deque<Event> events_;
   bool closed_ = false;
+  Gathering* gathering_ = nullptr;  // the adding thread's own
 };
 
 }  // namespace parallel

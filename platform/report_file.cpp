@@ -127,6 +127,32 @@ void ReportFile::endSection() {
   hold_.reset();
 }
 
+void ReportFile::appendSections(const std::string& path, std::string_view bytes, std::span<const size_t> ends) {
+  if (fd_ < 0 || path != path_) openFile(path, true);
+  // A device takes what it takes: section by section, as ever.
+  if (!regular_) {
+    ReportTarget::appendSections(path, bytes, ends);
+    return;
+  }
+  lock();
+  hold_.emplace();
+  writing::WriteResult result = writing::writeAll(fd_, bytes, waitMilliseconds_);
+  if (result.error != 0) {
+    // What stays is what writing them one by one leaves: the sections
+    // before the one the failure cut.
+    size_t whole = 0;
+    for (size_t end : ends) {
+      if (end > result.written) break;
+      whole = end;
+    }
+    sectionBytes_ = result.written - whole;
+    failWrite(result.error);
+  }
+  sectionBytes_ = 0;
+  if (!lockAcross_) unlock();
+  hold_.reset();
+}
+
 void ReportFile::endGroup() { unlock(); }
 
 void ReportFile::release() {

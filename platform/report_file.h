@@ -44,6 +44,9 @@ class ReportFile : public ReportTarget {
   void append(std::string_view bytes) override;
   void endSection() override;
   void release() override;
+  // One write for the lot (a regular file), under one lock and one hold of
+  // the signals; a write that fails takes back the section it cut.
+  void appendSections(const std::string& path, std::string_view bytes, std::span<const size_t> ends) override;
 
  private:
   void openFile(const std::string& path, bool create);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,19 @@ class ReportTarget {
   // The user's choice of text file no longer holds: nothing more is written
   // until the next section begins.
   virtual void release() {}
+
+  // Whole sections one after another, as if each were begun, appended and
+  // ended in turn; `ends` holds the offset just past each in `bytes`. A
+  // target may write them at once, but leaves only whole ones if it fails.
+  virtual void appendSections(const std::string& path, std::string_view bytes, std::span<const size_t> ends) {
+    size_t start = 0;
+    for (size_t end : ends) {
+      beginSection(path);
+      append(bytes.substr(start, end - start));
+      endSection();
+      start = end;
+    }
+  }
 };
 
 }  // namespace platform

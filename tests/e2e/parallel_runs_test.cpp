@@ -24,6 +24,7 @@ using wadbuilder::WadBuilder;
 
 const std::string kSamples = SAMPLES_DIR;
 constexpr int kSeconds = 300;
+constexpr int kTinyWads = 150;
 
 // Binary and UDMF maps of varied things, lines and sectors, with damage in
 // the middle: a map in another format (no BEHAVIOR), a TEXTMAP that breaks
@@ -115,6 +116,18 @@ class Inputs {
     writeFile(dir_.file("DAMAGED.WAD"), "PWAD\x05\x00\x00\x00");
     writeFile(dir_.file("UDMF.WAD"), wadbuilder::udmfWadOf(readFile(dir_.file("MEGA.WAD"))));
     writeFile(dir_.file("MIXED.WAD"), mixedWad());
+    // Tiny WADs, many to a job on the workers, with damaged and missing ones amid them.
+    fs::create_directory(dir_.file("tiny"));
+    std::string listing = " Directory of C:\\TINY\r\n\r\n";
+    for (int i = 1; i <= kTinyWads; ++i) {
+      const std::string wad = "T" + std::to_string(1000 + i) + ".WAD";
+      fs::copy_file(kSamples + "/HEXSMALL.WAD", dir_.file("tiny/" + wad));
+      listing += wad + (i % 5 == 0 ? "\r\n" : "   ");
+      if (i == kTinyWads / 2) listing += "DAMAGED.WAD   HURT.WAD   MISSING.WAD\r\n";
+    }
+    writeFile(dir_.file("tiny/TINY.DIR"), listing);
+    fs::copy_file(dir_.file("DAMAGED.WAD"), dir_.file("tiny/DAMAGED.WAD"));
+    fs::copy_file(dir_.file("HURT.WAD"), dir_.file("tiny/HURT.WAD"));
     testing_support::writeZip(dir_.file("MAPS.PK3"), {{"maps/keep.wad", readFile(dir_.file("HEXKEEP.WAD"))},
                                                       {"MAPINFO.txt", "map 1 \"ONE\"\n"},
                                                       {"maps/empty.wad", ""},
@@ -203,6 +216,8 @@ TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
       {"a folder's WADs", MAPCENSUS_PATH, {"-f", "csv", "many", "HURT.WAD", "MISSING.WAD"}},
       {"LUMPSIFT to standard output", LUMPSIFT_PATH, kEveryInput},
       {"LUMPSIFT to a file", LUMPSIFT_PATH, withInputs({"-o", "copies.txt"}, kEveryInput)},
+      {"a listing of tiny WADs, damaged ones amid", MAPCENSUS_PATH, {"-o", "report.txt", "-l", "tiny/TINY.DIR"}},
+      {"LUMPSIFT on tiny WADs to a file", LUMPSIFT_PATH, {"-o", "copies.txt", "-l", "tiny/TINY.DIR"}},
   };
   for (const RunCase& c : cases) {
     const Outcome one = runWithJobs(c.program, c.args, "1");
@@ -243,6 +258,8 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
   const Outcome whole = runWithJobs(MAPCENSUS_PATH, report, "1");
   const std::string full = whole.files.at("report.txt");
   ASSERT_GT(full.size(), 100000u);
+  const std::vector<std::string> tiny = {"-q", "-o", "report.txt", "-l", "tiny/TINY.DIR"};
+  const std::string tinyFull = runWithJobs(MAPCENSUS_PATH, tiny, "1").files.at("report.txt");
   const std::vector<std::string> pictures = {"-q", "-s", "7", "--pictures", "pics", "MEGA.WAD", "HEXSAMPL.WAD"};
   const Outcome drawn = runWithJobs(MAPCENSUS_PATH, pictures, "1");
   ASSERT_EQ(drawn.run.status, 0) << drawn.run.err;
@@ -265,6 +282,10 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
       {"the report", report, full.size() / 2},
       {"the pictures", pictures, largest - 1},
       {"the megawad's report", megawad, counted.files.at("report.txt").size() / 2},
+      // Inside the runs of sections the workers join into one write.
+      {"tiny WADs' report, a fifth", tiny, tinyFull.size() / 5},
+      {"tiny WADs' report, past the damaged ones", tiny, tinyFull.size() * 3 / 5},
+      {"tiny WADs' report, near its end", tiny, tinyFull.size() - 100},
   };
   for (const auto& c : cases) {
     const Outcome one = runWithJobs(MAPCENSUS_PATH, c.args, "1", c.limit);
