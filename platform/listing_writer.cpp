@@ -85,7 +85,10 @@ class ListingWalk {
     for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
       const fs::directory_entry& entry = *entries;
       std::error_code ignored;
-      std::string name = entry.path().filename().string();
+      // The name cut from the entry's path: filename() would build a path
+      // and copy it again, for every entry of a large folder.
+      const std::string& full = entry.path().native();
+      std::string name = full.substr(full.rfind(fs::path::preferred_separator) + 1);
       // Folders reached through a link are not entered, so a link cannot loop.
       if (recursive_ && entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
         subfolders.push_back(name);
