@@ -1,8 +1,13 @@
 #include "platform/listing_writer.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -46,6 +51,29 @@ bool endsWithWad(const std::string& upper) {
   return upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".WAD") == 0;
 }
 
+// What a folder entry is to the walk: a folder (never one reached through a
+// link) or a regular file (also through a link). The entry's type from the
+// folder where the system gives one, so most entries cost no call.
+struct EntryKind {
+  bool folder = false;
+  bool file = false;
+};
+
+EntryKind kindOf(const fs::path& folder, const std::string& name, unsigned char type) {
+  if (type == DT_REG) return {false, true};
+  if (type == DT_DIR) return {true, false};
+  const fs::path path = folder / name;
+  struct stat info {};
+  if (type == DT_UNKNOWN) {
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (!S_ISLNK(info.st_mode)) return {S_ISDIR(info.st_mode), S_ISREG(info.st_mode)};
+  } else if (type != DT_LNK) {
+    return {};
+  }
+  if (::stat(path.c_str(), &info) != 0) return {};
+  return {false, S_ISREG(info.st_mode)};
+}
+
 class ListingWalk {
  public:
   ListingWalk(bool recursive, const std::function<void(const std::string&)>& write,
@@ -80,19 +108,25 @@ class ListingWalk {
   void list(const fs::path& folder, bool named) {
     std::vector<std::string> files;
     std::vector<std::string> subfolders;
+    // readdir rather than a directory_iterator, which builds a path for every
+    // entry of what may be a folder of thousands of files.
     std::error_code error;
-    fs::directory_iterator entries(folder, error);
-    for (; !error && entries != fs::directory_iterator(); entries.increment(error)) {
-      const fs::directory_entry& entry = *entries;
-      std::error_code ignored;
-      // The name cut from the entry's path: filename() would build a path
-      // and copy it again, for every entry of a large folder.
-      const std::string& full = entry.path().native();
-      std::string name = full.substr(full.rfind(fs::path::preferred_separator) + 1);
+    std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(folder.c_str()), &::closedir);
+    if (!entries) error.assign(errno, std::generic_category());
+    while (entries) {
+      errno = 0;
+      const dirent* entry = ::readdir(entries.get());
+      if (entry == nullptr) {
+        if (errno != 0) error.assign(errno, std::generic_category());
+        break;
+      }
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      EntryKind kind = kindOf(folder, name, entry->d_type);
       // Folders reached through a link are not entered, so a link cannot loop.
-      if (recursive_ && entry.is_directory(ignored) && !entry.is_symlink(ignored)) {
-        subfolders.push_back(name);
-      } else if (entry.is_regular_file(ignored)) {
+      if (recursive_ && kind.folder) {
+        subfolders.push_back(std::move(name));
+      } else if (kind.file) {
         files.push_back(std::move(name));
       }
     }

@@ -1,6 +1,7 @@
 #include "platform/listing_writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -162,6 +163,25 @@ TEST(WriteListing, FoldersAndSubfolders) {
   EXPECT_EQ(listing.reports, (Strings{"left out " + t + "/SAME.wad: another name is SAME.WAD in upper case too",
                                       "left out " + t + "/my map.wad: a blank in the name",
                                       "left out " + t + "/same.wad: another name is SAME.WAD in upper case too"}));
+}
+
+// Links are followed to files but never into folders, so a link cannot loop;
+// a link to nothing, a FIFO and a folder (without -r) are no names.
+TEST(WriteListing, LinksToFilesAreListedAndLinksToFoldersNotEntered) {
+  TempDir dir;
+  const fs::path top = dir.path() / "wads";
+  touch(top / "real.wad");
+  touch(top / "sub" / "inner.wad");
+  fs::create_symlink("real.wad", top / "alias.wad");
+  fs::create_symlink("missing.wad", top / "dangling.wad");
+  fs::create_directory_symlink(top, top / "loop.wad");
+  fs::create_directory_symlink(top / "sub", top / "jump");
+  ASSERT_EQ(::mkfifo((top / "pipe.wad").c_str(), 0600), 0);
+  const std::string t = top.string();
+  const std::string files = "ALIAS.WAD" + std::string(7, ' ') + "REAL.WAD\r\n\r\n";
+  EXPECT_EQ(listingOf({t}, false).text, " Directory of " + t + "\r\n\r\n" + files);
+  EXPECT_EQ(listingOf({t}, true).text,
+            " Directory of " + t + "\r\n\r\n" + files + " Directory of " + t + "/sub\r\n\r\nINNER.WAD\r\n\r\n");
 }
 
 TEST(WriteListing, ARelativeFolderIsShownAbsolute) {
