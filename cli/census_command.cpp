@@ -298,16 +298,9 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   bool picturesLost = false;
   if (!command.pictures.empty() || web) {
     try {
-      auto warn = [&](const std::string& line) {
-        err << name << ": " << line << "\n" << std::flush;
-        picturesLost = true;
-      };
-      auto busy = [&](const std::string& folder) {
-        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
-        return progress;
-      };
+      const PictureReports reports = pictureReports(name, err, progress, picturesLost);
       book = std::make_unique<pictures::PictureBook>(web ? command.web : command.pictures, command.pictureFormat,
-                                                     command.options, warn, busy);
+                                                     command.options, reports.warn, reports.busy);
       if (web) site = std::make_unique<web::WebSite>(*book, command.options);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
       writeIndex();
