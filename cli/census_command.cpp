@@ -87,6 +87,46 @@ struct CensusLane {
   }
 };
 
+// The one walk's sections, when workers count its lumps ahead: whole ones
+// are gathered and reach the file joined, as the workers' do. Whatever else
+// the walk shows (a warning) waits until the sections before it are written,
+// so a failed write stops the run where writing them one by one would.
+struct JoinedWalk : platform::ReportTarget {
+  explicit JoinedWalk(platform::ReportFile& file) : recording(file, [&file] { file.endGroup(); }) {
+    recording.recordInto(log);
+  }
+
+  void beginSection(const std::string& path) override { recording.beginSection(path); }
+  void append(std::string_view bytes) override { recording.append(bytes); }
+  void endSection() override {
+    recording.endSection();
+    replay();
+  }
+  void release() override {
+    recording.release();
+    replay();
+  }
+  // `event` runs once every section before it is written.
+  void add(parallel::EventLog::Event event) {
+    log.add(std::move(event));
+    replay();
+  }
+  void endGroup() {
+    recording.endGroup();
+    add([] {});
+  }
+  void replay() {
+    failed = true;
+    log.replay(false);
+    failed = false;
+  }
+
+  parallel::EventLog log;
+  parallel::RecordingTarget recording;
+  // A write failed: nothing after it is written.
+  bool failed = false;
+};
+
 }  // namespace
 
 int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream& err, bool progress) {
@@ -105,10 +145,21 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
                                    : reportFile          ? static_cast<platform::ReportTarget&>(file)
                                    : textOut             ? static_cast<platform::ReportTarget&>(text)
                                                          : static_cast<platform::ReportTarget&>(none);
-  platform::ReportWriter writer(target);
+  // Sections are joined where workers count a single walk's lumps ahead
+  // and nothing else shows while they are gathered.
+  std::unique_ptr<JoinedWalk> joined;
+  if (reportFile && !textOut && !progress && command.pictures.empty() && command.web.empty() && !command.balance &&
+      command.requirements.empty() && namesOneWad(command.inputs) &&
+      (command.jobs > 0 ? command.jobs : parallel::processorCount()) > 1) {
+    joined = std::make_unique<JoinedWalk>(file);
+  }
+  platform::ReportWriter writer(joined ? *joined : target);
 
   InputBatch batch(name, err, progress, command.report, command.entryLimit, command.archiveLimit);
-  NullConsole console([&batch](std::string_view line) { batch.warn(line); });
+  NullConsole console([&batch, &joined](std::string_view line) {
+    if (!joined) return batch.warn(line);
+    joined->add([&batch, line = std::string(line)] { batch.warn(line); });
+  });
   console::Dialogue dialogue(console);
   census::ThingCensus things;
   census::LineCensus lines;
@@ -185,7 +236,11 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
     console::WadOutcome outcome = console::walkWad(dialogue, reader, context, choice, handlers);
     if (ahead) ahead->finishWad();
     const size_t drawn = book ? book->finishWad() : 0;
-    if (reportFile) file.endGroup();
+    if (joined) {
+      joined->endGroup();
+    } else if (reportFile) {
+      file.endGroup();
+    }
     const bool walked = outcome.result == console::ExamResult::walked;
     if (walked && balanceRun) {
       balanceRun->finishWad(recorder.wad());
@@ -243,16 +298,9 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   bool picturesLost = false;
   if (!command.pictures.empty() || web) {
     try {
-      auto warn = [&](const std::string& line) {
-        err << name << ": " << line << "\n" << std::flush;
-        picturesLost = true;
-      };
-      auto busy = [&](const std::string& folder) {
-        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
-        return progress;
-      };
+      const PictureReports reports = pictureReports(name, err, progress, picturesLost);
       book = std::make_unique<pictures::PictureBook>(web ? command.web : command.pictures, command.pictureFormat,
-                                                     command.options, warn, busy);
+                                                     command.options, reports.warn, reports.busy);
       if (web) site = std::make_unique<web::WebSite>(*book, command.options);
       // An empty index first: a folder that cannot be written is found before any WAD is examined.
       writeIndex();
@@ -349,6 +397,14 @@ int runCensusCommand(const CommandLine& command, std::ostream& out, std::ostream
   } catch (const std::exception& error) {
     // A report or a picture that cannot be written ends the run; what is
     // written stays, and the index shows the pictures that were made.
+    if (joined && !joined->failed) {
+      // The sections gathered come before what stopped the run.
+      try {
+        joined->add([] {});
+      } catch (const std::exception& writing) {
+        return failedRunStatus(name, out, err, writing);
+      }
+    }
     int status = failedRunStatus(name, out, err, error);
     if (book) {
       try {

@@ -11,6 +11,7 @@
 #include "cli/input_batch.h"
 #include "cli/null_console.h"
 #include "cli/null_report_target.h"
+#include "cli/run_status.h"
 #include "compare/census_facts.h"
 #include "compare/change_output.h"
 #include "compare/revision.h"
@@ -119,16 +120,9 @@ int runCompareCommand(const CommandLine& command, std::ostream& out, std::ostrea
   bool picturesLost = false;
   if (drawing) {
     try {
-      auto warn = [&](const std::string& line) {
-        err << name << ": " << line << "\n" << std::flush;
-        picturesLost = true;
-      };
-      auto busy = [&](const std::string& folder) {
-        if (progress) err << name << ": " << folder << ": IN USE BY ANOTHER RUN -- WAITING\n" << std::flush;
-        return progress;
-      };
+      const PictureReports reports = pictureReports(name, err, progress, picturesLost);
       album = std::make_unique<changes::ChangeAlbum>(command.pictures, command.pictureFormat, command.options,
-                                                     command.compare.at(0), command.compare.at(1), warn, busy);
+                                                     command.compare.at(0), command.compare.at(1), reports.warn, reports.busy);
       album->writeEmptyIndex();
     } catch (const std::exception& error) {
       err << name << ": " << error.what() << "\n";

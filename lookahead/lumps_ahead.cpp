@@ -18,7 +18,7 @@ namespace {
 // worker: enough that a large lump at the head leaves the others busy, few
 // enough that the counts held stay small.
 constexpr uint64_t kBatchBytes = 1024 * 1024;
-constexpr uint64_t kBytesAheadPerWorker = 3 * kBatchBytes;
+constexpr uint64_t kBytesAheadPerWorker = 8 * kBatchBytes;
 // Workers cost their start and their memory: a WAD with less to read than
 // kWorthCost is counted by its walk alone; one with more gets two, and one
 // more for every kCostPerWorker. Parsing a TEXTMAP costs about ten times as

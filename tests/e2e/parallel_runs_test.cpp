@@ -237,6 +237,8 @@ TEST(ParallelRuns, TheMapsOfOneWadAreThoseOfOneWorker) {
       {"the UDMF megawad as CSV", MAPCENSUS_PATH, {"-f", "csv", "-s", "3", "UDMF.WAD"}},
       {"damaged maps in the middle", MAPCENSUS_PATH, withInputs({"-o", "report.txt"}, {"MIXED.WAD"})},
       {"damaged maps as JSON", MAPCENSUS_PATH, withInputs(withInputs({"-f", "json"}, every), {"MIXED.WAD"})},
+      {"damaged maps, the report alone", MAPCENSUS_PATH,
+       withInputs(withInputs({"-q", "-o", "report.txt"}, every), {"MIXED.WAD"})},
       {"the balance of one walk", MAPCENSUS_PATH, {"--balance", "-o", "report.txt", "MEGA.WAD", "MIXED.WAD"}},
   };
   for (const RunCase& c : cases) {
@@ -274,6 +276,13 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
   const std::vector<std::string> megawad = {"-o", "report.txt", "-s", "7", "MEGA.WAD"};
   const Outcome counted = runWithJobs(MAPCENSUS_PATH, megawad, "1");
   ASSERT_EQ(counted.run.status, 0) << counted.run.err;
+  // The report alone: the walk's sections joined into few writes, its
+  // warnings after the sections before them.
+  const std::vector<std::string> joined = {"-q", "-o", "report.txt", "-s", "7", "MEGA.WAD"};
+  const std::vector<std::string> damaged = {"-q", "-o", "report.txt", "MIXED.WAD"};
+  const Outcome damagedWhole = runWithJobs(MAPCENSUS_PATH, damaged, "1");
+  ASSERT_NE(damagedWhole.run.err, "");
+  const uint64_t damagedSize = damagedWhole.files.at("report.txt").size();
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -282,6 +291,9 @@ TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
       {"the report", report, full.size() / 2},
       {"the pictures", pictures, largest - 1},
       {"the megawad's report", megawad, counted.files.at("report.txt").size() / 2},
+      {"the megawad's report alone, a third", joined, counted.files.at("report.txt").size() / 3},
+      {"the megawad's report alone, near its end", joined, counted.files.at("report.txt").size() - 100},
+      {"damaged maps' report alone, amid the warnings", damaged, damagedSize / 2},
       // Inside the runs of sections the workers join into one write.
       {"tiny WADs' report, a fifth", tiny, tinyFull.size() / 5},
       {"tiny WADs' report, past the damaged ones", tiny, tinyFull.size() * 3 / 5},
