@@ -250,7 +250,10 @@ bool endsASection(const std::string& report, size_t at) {
 TEST(OutputSafety, ASignalDuringALargeReportLeavesOnlyWholeSections) {
   Samples dir;
   std::vector<std::string> args = {"-q", "-o", "whole.txt"};
-  for (int i = 0; i < 3000; ++i) args.insert(args.end(), {"HEXSAMPL.WAD", "HEXKEEP.WAD", "HEXSMALL.WAD"});
+  // Long enough that the last signal, 80 ms in, still comes amid the writes
+  // at -j above 1, where sections are joined into few writes.
+  constexpr size_t kRounds = 6000;
+  for (size_t i = 0; i < kRounds; ++i) args.insert(args.end(), {"HEXSAMPL.WAD", "HEXKEEP.WAD", "HEXSMALL.WAD"});
   RunResult plain = runProgram(MAPCENSUS_PATH, dir.path(), "", args);
   ASSERT_EQ(plain.status, 0) << plain.err;
   const std::string whole = readFile(dir.file("whole.txt"));
@@ -258,7 +261,7 @@ TEST(OutputSafety, ASignalDuringALargeReportLeavesOnlyWholeSections) {
   for (size_t at = 1; at <= whole.size(); ++at) sections += endsASection(whole, at);
   // The three WADs hold two MAPINFO lines and five maps, each of four
   // sections (things, EXITS, MOVERS, REJECT): every section end is found.
-  ASSERT_EQ(sections, 3000u * (2 + 5 * 4));
+  ASSERT_EQ(sections, kRounds * (2 + 5 * 4));
   args[2] = "cut.txt";
   const std::string out = dir.file("cut.txt");
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
