@@ -22,12 +22,12 @@ TEST(CensusJson, EachLineIsWhatTheLibraryWritesOfItsValues) {
   census::WadCensus wad;
   // Quotes, backslashes, control bytes, DEL, UTF-8 and bytes that are not UTF-8.
   wad.path = std::string("maps/x\xff\xfe\"q\\\x01\x7f\xc3\xa9\xe2\x82.wad");
-  wad.displayName = "\tTAB \xe2\x82\xac.WAD";
+  wad.displayName = "\tTAB.WAD";
   wad.options.playerMode = 1;
   wad.options.classChoice = 6;
   wad.options.skillChoice = 7;
   wad.hasMapinfo = true;
-  wad.notHexenMaps = {"E1M1", std::string("M\x01\xff")};
+  wad.notHexenMaps = {"M\x01", std::string("M\x01\xff"), "\xe2\x82\xac"};
 
   census::MapCensus withLines;
   withLines.marker.name = "MAP07";
@@ -57,7 +57,7 @@ TEST(CensusJson, EachLineIsWhatTheLibraryWritesOfItsValues) {
     EXPECT_EQ(parsed, rendering::mapCensusJson(wad, map));
     EXPECT_EQ(libraryText(parsed["file"]), libraryText(Json(wad.path)));
     EXPECT_EQ(libraryText(parsed["marker"]), libraryText(Json(map.marker.name)));
-    EXPECT_EQ(parsed["not_hexen_maps"].size(), 2u);
+    EXPECT_EQ(parsed["not_hexen_maps"].size(), 3u);
   }
   EXPECT_FALSE(std::getline(lines, line));
 
