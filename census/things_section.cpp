@@ -169,8 +169,12 @@ std::string& blockBuffer() {
 void ThingsSection::write(Dialogue& dialogue, wad::WadContext& context, const ExaminationOptions& options,
                           ThingCensus& census, ReportWriter& writer, const std::string& textFile) {
   writer.open(textFile);
-  dialogue.say("");
-  dialogue.say("");
+  // A run that shows nothing builds only the file's lines.
+  const bool screen = !dialogue.showsNothing();
+  if (screen) {
+    dialogue.say("");
+    dialogue.say("");
+  }
   if (context.firstMap) {
     writer.endParagraph();
     writer.endLine();
@@ -179,17 +183,19 @@ void ThingsSection::write(Dialogue& dialogue, wad::WadContext& context, const Ex
   writer.endLine();
   SkillGroups chosen = SkillGroups::chosenBy(options.skillChoice);
   // The name line is the only one that needs the screen filter.
-  const std::string nameLine = playerMarkers(options) + text::cutName(context.displayName);
+  const std::string nameLine = screen ? playerMarkers(options) + text::cutName(context.displayName) : std::string();
   for (int group = 1; group <= 3; ++group) {
     if (chosen.has(group)) {
       std::string& block = blockBuffer();
       appendFileBlock(block, context, options, census, group);
       writer.writeText(block);
-      dialogue.say(nameLine);
       block.clear();
-      appendConsoleLines(block, context, options, census, group);
-      dialogue.sayMade(block);
-      block.clear();
+      if (screen) {
+        dialogue.say(nameLine);
+        appendConsoleLines(block, context, options, census, group);
+        dialogue.sayMade(block);
+        block.clear();
+      }
       appendTotalsLine(block, options, census, group);
       writer.writeText(block);
     }

@@ -25,6 +25,7 @@ class NullConsole : public console::Console {
   void warning(std::string_view line) override {
     if (warned_) warned_(line);
   }
+  bool showsNothing() const override { return true; }
 
  private:
   std::function<void(std::string_view)> warned_;

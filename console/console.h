@@ -32,6 +32,8 @@ class Console {
   // A warning line, already shown like any other: a console that shows
   // nothing (a command-line run's) passes it on to standard error.
   virtual void warning(std::string_view) {}
+  // Whether shown text goes nowhere, so that a caller may skip building it.
+  virtual bool showsNothing() const { return false; }
 };
 
 // Held while a prompt reads from a terminal: Ctrl-C there ends the program

@@ -50,6 +50,8 @@ class Dialogue {
   // Hands what is shown so far to the console; every line end, read, clear
   // and tone does it too.
   void flush();
+  // Nothing said reaches a screen; warnings still go on to the console.
+  bool showsNothing() const { return console_.showsNothing(); }
 
  private:
   std::string askValue(std::string_view prompt, bool fileName);

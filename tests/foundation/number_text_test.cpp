@@ -38,6 +38,16 @@ TEST(NumberText, FieldsAreCutOrFilledToTheirWidth) {
     text::appendNumberField(out, c.value, c.width);
     EXPECT_EQ(out, "|" + c.field) << c.value << " in " << c.width;
   }
+  // Small counts take a table of their own: every one, at every width, as a converted number would give.
+  for (int64_t value = -1; value <= 1000; ++value) {
+    for (size_t width = 0; width <= 5; ++width) {
+      std::string field;
+      text::appendNumberField(field, value, width);
+      std::string converted;
+      text::appendField(converted, text::numberText(value), width);
+      ASSERT_EQ(field, converted) << value << " in " << width;
+    }
+  }
   std::string out;
   text::appendField(out, "HEALTH", 3);
   text::appendField(out, "AB", 4);
