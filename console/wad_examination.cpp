@@ -106,7 +106,7 @@ void warnIfTruncated(Dialogue& dialogue, const wad::WadReader& reader, const wad
 }
 
 void showEntryName(Dialogue& dialogue, const wad::DirectoryEntry& entry) {
-  if (entry.name[0] != '\0') dialogue.say(wad::shownName(entry.name));
+  if (entry.name[0] != '\0' && !dialogue.showsNothing()) dialogue.say(wad::shownName(entry.name));
 }
 
 }  // namespace console
