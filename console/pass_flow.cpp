@@ -31,7 +31,9 @@ void runPasses(Dialogue& dialogue, const PassProgram& program) {
         dialogue.say(text::cutName(choice->path));
         if (first && program.beforeFirstWad) program.beforeFirstWad(dialogue, false);
         first = false;
-        if (examineWad(dialogue, reader, context, *choice, handlers) == ExamResult::walked) {
+        const ExamResult result = examineWad(dialogue, reader, context, *choice, handlers);
+        if (program.afterWad) program.afterWad();
+        if (result == ExamResult::walked) {
           names.previousWad = names.currentWad;
           names.currentWad.clear();
         }
@@ -40,7 +42,9 @@ void runPasses(Dialogue& dialogue, const PassProgram& program) {
     } else {
       wad::WadChoice choice = askWadName(dialogue, names);
       if (program.beforeFirstWad) program.beforeFirstWad(dialogue, true);
-      if (examineWad(dialogue, reader, context, choice, program.handlers(textFile)) == ExamResult::missing) continue;
+      const ExamResult result = examineWad(dialogue, reader, context, choice, program.handlers(textFile));
+      if (program.afterWad) program.afterWad();
+      if (result == ExamResult::missing) continue;
     }
     if (!askAnotherFile(dialogue, names, "DO YOU WANT TO PROCESS ANOTHER FILE? (Y/N)")) throw platform::ProgramEnd{};
   }

@@ -19,6 +19,8 @@ struct PassProgram {
   std::function<wad::LumpHandlers(const std::string& textFile)> handlers;
   // The choice of text file ends: a new one is about to be asked for.
   std::function<void()> releaseTextFile;
+  // A WAD's examination is over, whatever its outcome.
+  std::function<void()> afterWad;
 };
 
 // Runs passes until the program ends (ProgramEnd is thrown).

@@ -4,6 +4,8 @@
 #include "console/dialogue.h"
 #include "console/pass_flow.h"
 #include "console/program_main.h"
+#include "lookahead/lumps_ahead.h"
+#include "parallel/ordered_work.h"
 
 int main(int argc, char** argv) {
   if (argc > 1) return cli::commandLineMain(cli::Program::mapcensus, argc, argv, cli::runCensusCommand);
@@ -21,9 +23,13 @@ int main(int argc, char** argv) {
       options = census::ExaminationOptions::ask(d, census::OptionsStyle::census);
       d.say("");
     };
+    // The maps' lumps are counted on workers ahead of the walk, which still
+    // shows and writes everything itself, in its own order.
+    lookahead::LumpsAhead ahead(parallel::processorCount(), options);
     program.handlers = [&](const std::string& textFile) {
-      return census::censusHandlers(dialogue, writer, textFile, options, things, lines);
+      return census::censusHandlers(dialogue, writer, textFile, options, things, lines, nullptr, ahead.counts());
     };
+    program.afterWad = [&ahead] { ahead.finishWad(); };
     program.releaseTextFile = [&writer] { writer.release(); };
     console::runPasses(dialogue, program);
   });

@@ -2,8 +2,9 @@
 // standard output, standard error and the exit status byte for byte alike,
 // on the samples, a generated 200-WAD listing and a generated megawad, also
 // when a write fails part way; and one WAD alone, whose maps' lumps are
-// counted on workers ahead of its walk.
+// counted on workers ahead of its walk, also in MAPCENSUS's dialogue.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <filesystem>
 #include <map>
@@ -252,6 +253,63 @@ TEST(ParallelRuns, TheMapsOfOneWadAreThoseOfOneWorker) {
   EXPECT_NE(mixed.run.err.find("SYNTAX ERROR"), std::string::npos) << mixed.run.err;
   EXPECT_NE(mixed.run.err.find("DAMAGED LUMP LINEDEFS"), std::string::npos) << mixed.run.err;
   expectAlike(runWithJobs(MAPCENSUS_PATH, {"-q", "MIXED.WAD"}, "1"), mixed, "the warnings, -j 8");
+}
+
+// The dialogue counts on workers when the machine has more than one
+// processor; held to one, it counts on its own thread, as it always did.
+Outcome runDialogue(const std::string& answers, bool oneProcessor, uint64_t fileSizeLimit = 0) {
+  TempDir dir;
+  const fs::path folder = dir.path() / "run";
+  inputs().copyTo(folder);
+  writeFile((folder / "LIST.DIR").string(),
+            " Directory of C:\\HEXEN\r\n\r\nHURT.WAD   MEGA.WAD   UDMF.WAD   MIXED.WAD   MISSING.WAD\r\n");
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  EXPECT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (oneProcessor) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    }
+    EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  }
+  std::vector<std::string> args;
+  std::string program = MAPCENSUS_PATH;
+  if (fileSizeLimit > 0) {
+    args = {"-c", "trap '' XFSZ; exec \"$0\"", MAPCENSUS_PATH};
+    program = "/bin/sh";
+  }
+  Outcome outcome;
+  outcome.run = runProgram(program, folder.string(), answers, args, fileSizeLimit, kSeconds);
+  if (oneProcessor) {
+    EXPECT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+  }
+  outcome.files = filesUnder(folder);
+  return outcome;
+}
+
+TEST(ParallelRuns, TheDialogueOnWorkersIsTheDialogueOnOneProcessor) {
+  // A megawad, its UDMF form, then a listing of damaged and missing WADs amid large ones.
+  const std::string answers = testing_support::lines({"report.txt", "n", "MEGA.WAD", "c", "fcm", "c", "7", "y",  //
+                                                      "SAME", "n", "UDMF.WAD", "c", "fcm", "c", "7", "y",        //
+                                                      "SAME", "y", "LIST.DIR", "c", "fcm", "c", "7", "n"});
+  const Outcome one = runDialogue(answers, true);
+  EXPECT_EQ(one.run.status, 0) << one.run.err;
+  for (const char* shown : {"SYNTAX ERROR", "DAMAGED LUMP LINEDEFS", "MISSING FILE", "UDMF.WAD contains"}) {
+    EXPECT_NE(one.run.out.find(shown), std::string::npos) << shown;
+  }
+  ASSERT_GT(one.files.at("report.txt").size(), 50000u);
+  expectAlike(one, runDialogue(answers, false), "the dialogue");
+  // A write that fails part way stops both where it stops one.
+  const uint64_t limit = one.files.at("report.txt").size() / 2;
+  const Outcome cut = runDialogue(answers, true, limit);
+  EXPECT_NE(cut.run.status, 0);
+  EXPECT_LT(cut.files.at("report.txt").size(), limit);
+  expectAlike(cut, runDialogue(answers, false, limit), "the dialogue, a write failing");
 }
 
 TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
