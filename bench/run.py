@@ -711,8 +711,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + [STARTUP_WAD] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
-    print(f"Machine: {machine()}; the dialogue runs on one thread, the command-line rows at -j 1 and at -j {cores}, "
-          "one worker per processor; load average "
+    print(f"Machine: {machine()}; MAPCENSUS's dialogue counts a WAD's maps on one worker per processor ahead of "
+          f"its walk (MAPSCOUT's on one thread), the command-line rows at -j 1 and at -j {cores}; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "
@@ -739,8 +739,9 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     if census:
         f = measure(censusMegawadJob(census, scratch, mega, maps), runs, scratch, catMega, cold)
         limit = 0.6 if cold else 0.5
+        # With workers ahead of its walk, the dialogue is held to the memory of a run at any -j.
         report.row("MAPCENSUS megawad", f,
-                   f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; {memoryVerdict(f, 5)}")
+                   f"wall <= {limit}x cat: {verdict(f.wallRatio <= limit)}; {memoryVerdict(f, 5 if cores == 1 else 32)}")
     else:
         report.skipped("MAPCENSUS megawad", "bin/mapcensus")
     if scout:
