@@ -18,21 +18,23 @@ struct BlockMasks {
   uint64_t space = 0;       // ' ', '\t', '\n', '\v', '\f', '\r'
   uint64_t name = 0;        // letters, digits and '_'
   uint64_t semicolon = 0;
+  uint64_t word = 0;        // name bytes, '+', '-' and '.': those of the usual bare values
 };
 
 constexpr size_t kBlockBytes = 64;
 
 namespace block_masks_detail {
 
-enum : uint8_t { space = 1, name = 2, semicolon = 4 };
+enum : uint8_t { space = 1, name = 2, semicolon = 4, word = 8 };
 
 constexpr std::array<uint8_t, 256> buildKinds() {
   std::array<uint8_t, 256> kinds{};
   for (int c : {' ', '\t', '\n', '\r', '\v', '\f'}) kinds[static_cast<size_t>(c)] = space;
-  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<size_t>(c)] = name;
-  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<size_t>(c)] = name;
-  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name;
-  kinds['_'] = name;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<size_t>(c)] = name | word;
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<size_t>(c)] = name | word;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name | word;
+  kinds['_'] = name | word;
+  for (int c : {'+', '-', '.'}) kinds[static_cast<size_t>(c)] = word;
   kinds[';'] = semicolon;
   return kinds;
 }
@@ -67,6 +69,7 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
     if ((kind & block_masks_detail::space) != 0) masks.space |= bit;
     if ((kind & block_masks_detail::name) != 0) masks.name |= bit;
     if ((kind & block_masks_detail::semicolon) != 0) masks.semicolon |= bit;
+    if ((kind & block_masks_detail::word) != 0) masks.word |= bit;
   }
   return masks;
 }
@@ -75,18 +78,20 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
 inline BlockMasks fullBlockMasks(const uint8_t* p) {
 #if defined(__SSE2__)
   using namespace block_masks_detail;
-  __m128i space[4], name[4], semicolon[4];
+  __m128i space[4], name[4], semicolon[4], word[4];
   for (int part = 0; part < 4; ++part) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
     space[part] = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
     const __m128i letter = inRange(_mm_or_si128(b, _mm_set1_epi8(0x20)), 'a', 26);
     name[part] = _mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_'));
     semicolon[part] = equal(b, ';');
+    word[part] = _mm_or_si128(_mm_or_si128(name[part], inRange(b, '-', 2)), equal(b, '+'));
   }
   BlockMasks masks;
   masks.space = bitsOf(space[0], space[1], space[2], space[3]);
   masks.name = bitsOf(name[0], name[1], name[2], name[3]);
   masks.semicolon = bitsOf(semicolon[0], semicolon[1], semicolon[2], semicolon[3]);
+  masks.word = bitsOf(word[0], word[1], word[2], word[3]);
   return masks;
 #else
   return blockMasksOf(p, kBlockBytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,6 +10,8 @@
 #include "udmf/textmap_sink.h"
 
 namespace udmf {
+
+class TextIndex;
 
 // Reads a TEXTMAP lump fed in pieces of any size, in bounded memory: no
 // document is built, each block's wanted fields are handed to the sink as
@@ -21,6 +24,7 @@ namespace udmf {
 class TextmapParser {
  public:
   explicit TextmapParser(TextmapSink& sink);
+  ~TextmapParser();
 
   // Parses the next bytes. After a syntax error or a stop they are ignored.
   void feed(std::span<const uint8_t> bytes);
@@ -59,10 +63,10 @@ class TextmapParser {
   // where it stopped: the end of the bytes, or the start of a statement it
   // leaves to the token machine (cut short, commented, unusual or wrong).
   const uint8_t* readStatements(const uint8_t* p, const uint8_t* end);
-  // Reads the field statements of the usual shapes, `name = value;` with a
-  // plain value or string, and a block's closing `}`, 64 bytes at a time from
-  // their masks. Returns where it stopped: the end of the bytes, after a `}`,
-  // or the start of a statement it leaves to readStatements.
+  // Reads the statements of the usual shapes, `name = value;` with a plain
+  // value or string, a block's closing `}` and its heading, from the masks
+  // of the bytes indexed a stretch at a time. Returns where it stopped: the
+  // end of the bytes or the start of a statement it leaves to readStatements.
   const uint8_t* readFields(const uint8_t* from, const uint8_t* end);
   void appendToWord(uint8_t c);
   // Makes room in a full word by dropping leading zeros beyond two.
@@ -81,6 +85,8 @@ class TextmapParser {
 
   TextmapSink& sink_;
   const bool geometry_;
+  // The masks of the stretch of a piece whose statements readFields walks.
+  std::unique_ptr<TextIndex> index_;
   Phase phase_ = Phase::parsing;
   Lex lex_ = Lex::space;
   Expect expect_ = Expect::statement;
