@@ -34,9 +34,46 @@ template <typename Masks>
   }
 }
 
-bool hasWideMasks() {
-  static const bool wide = __builtin_cpu_supports("avx512bw") != 0;
-  return wide;
+// Bytes c with from <= c < from + count, 32 lanes.
+[[gnu::target("avx2")]] inline __m256i inRange(__m256i bytes, uint8_t from, uint8_t count) {
+  const __m256i shifted = _mm256_add_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0x80 - from)));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(0x80 + count)), shifted);
+}
+
+[[gnu::target("avx2")]] inline __m256i equal(__m256i bytes, char c) {
+  return _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(c));
+}
+
+[[gnu::target("avx2")]] inline uint64_t bits(__m256i lanes) {
+  return uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(lanes))};
+}
+
+// The masks of `blocks` whole blocks at `p`, 32 bytes at once.
+template <typename Masks>
+[[gnu::target("avx2")]] void indexHalfWide(const uint8_t* p, size_t blocks, Masks* masks) {
+  for (size_t i = 0; i < blocks; ++i) {
+    uint64_t space = 0, name = 0, semicolon = 0, word = 0;
+    for (unsigned half = 0; half < 2; ++half) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 64 * i + 32 * half));
+      const __m256i letter = inRange(_mm256_or_si256(b, _mm256_set1_epi8(0x20)), 'a', 26);
+      const __m256i names = _mm256_or_si256(_mm256_or_si256(letter, inRange(b, '0', 10)), equal(b, '_'));
+      const unsigned shift = 32 * half;
+      space |= bits(_mm256_or_si256(inRange(b, '\t', 5), equal(b, ' '))) << shift;
+      name |= bits(names) << shift;
+      semicolon |= bits(equal(b, ';')) << shift;
+      word |= bits(_mm256_or_si256(_mm256_or_si256(names, inRange(b, '-', 2)), equal(b, '+'))) << shift;
+    }
+    masks[i] = Masks{~space, name, semicolon, word};
+  }
+}
+
+enum class Width : uint8_t { sse2, avx2, avx512 };
+
+Width maskWidth() {
+  static const Width width = __builtin_cpu_supports("avx512bw") != 0 ? Width::avx512
+                             : __builtin_cpu_supports("avx2") != 0   ? Width::avx2
+                                                                     : Width::sse2;
+  return width;
 }
 #endif
 
@@ -49,8 +86,12 @@ void TextIndex::build(const uint8_t* p, size_t length) {
   Masks* const masks = masks_.get();
   size_t block = 0;
 #if defined(UDMF_WIDE_MASKS)
-  if (hasWideMasks()) {
+  const Width width = maskWidth();
+  if (width == Width::avx512) {
     indexWide(p, whole, masks);
+    block = whole;
+  } else if (width == Width::avx2) {
+    indexHalfWide(p, whole, masks);
     block = whole;
   }
 #endif

@@ -51,10 +51,10 @@ class TextIndex {
 
   // The 64 bits from bit `shift` (0 … 63) of `low` on, then those of `high`.
   static uint64_t joined(uint64_t low, uint64_t high, unsigned shift) {
-#if defined(__SIZEOF_INT128__)
-    // One double shift.
-    __extension__ using Pair = unsigned __int128;
-    return static_cast<uint64_t>((static_cast<Pair>(high) << 64 | low) >> shift);
+#if defined(__x86_64__) && defined(__GNUC__)
+    // One double shift: the compilers' own for 128 bits also handles shifts past 63.
+    asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");
+    return low;
 #else
     return low >> shift | high << 1 << (63 - shift);
 #endif

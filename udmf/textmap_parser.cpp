@@ -640,8 +640,10 @@ inline const uint8_t* skipStringBytes(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
-// Whether the 3 bytes at `p` are " = ".
-inline bool isSpacedEquals(const uint8_t* p) { return p[0] == ' ' && p[1] == '=' && p[2] == ' '; }
+// The bits of `mask` from bit `from` (0 … 63) on.
+inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_t{0} << from); }
+// The lowest set bit of `mask`, which is never 0: the masks below keep bit 63 set, past every statement.
+inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 
 // Whether the bytes from `p` to `to` hold no '"', '\\' or line feed; the string is read 16 bytes at once where `end` allows.
 inline bool isPlainString(const uint8_t* p, const uint8_t* to, const uint8_t* end) {
@@ -680,92 +682,99 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
   // The line feeds are counted once, over all that was read.
   const uint8_t* p = from;
   TextIndex& index = *index_;
+  // The stretch indexed, and its end.
+  const uint8_t* stretch = p;
+  const uint8_t* stretchEnd = p;
   for (;;) {
-    const auto length = static_cast<size_t>(std::min<ptrdiff_t>(TextIndex::kBytes, end - p));
-    if (length == 0) break;
-    const bool last = p + length == end;
-    index.build(p, length);
-    size_t at = 0;
-    // Whether the walk stopped at a statement that is the caller's.
+    if (p == end) break;
+    if (stretchEnd - p < 63 && stretchEnd != end) {
+      // A stretch from here: a statement cut by the last one is read again whole.
+      stretch = p;
+      stretchEnd = p + std::min<ptrdiff_t>(TextIndex::kBytes, end - p);
+      index.build(stretch, static_cast<size_t>(stretchEnd - stretch));
+    }
+    // 63 bytes, so that every bit position past a statement is still a bit of the masks.
+    const auto size = static_cast<unsigned>(std::min<ptrdiff_t>(63, stretchEnd - p));
+    const TextIndex::Window masks = index.at(static_cast<size_t>(p - stretch));
+    constexpr uint64_t past = uint64_t{1} << 63;
+    const uint64_t inside = (uint64_t{1} << size) - 1;
+    const uint64_t tokens = (masks.tokens & inside) | past;
+    const uint64_t semicolons = (masks.semicolons & inside) | past;
+    const uint64_t nameEnds = ~masks.names | past;
+    // Read up to `at`; `left` when the statement there is the caller's.
+    unsigned at = 0;
     bool left = false;
-    while (at < length) {
-      const uint64_t next = index.tokensAt(at);
-      if (next == 0) {
-        at += 64;
-        continue;
+    for (;;) {
+      const unsigned start = firstBit(bitsFrom(tokens, at));
+      if (start >= size) {
+        at = size;
+        left = false;
+        break;
       }
-      const size_t start = at + static_cast<size_t>(std::countr_zero(next));
       at = start;
-      // Bits from `limit` on stand for no byte of the stretch. A statement not
-      // known within 64 bytes is the caller's; one that runs past the stretch
-      // is read again from a stretch of its own.
-      const size_t limit = std::min<size_t>(64, length - start);
-      const auto unknown = [&] { return limit == 64 || last; };
-      const TextIndex::Window masks = index.at(start);
-      const uint8_t* const s = p + start;
-      const auto nameEnd = static_cast<size_t>(std::countr_one(masks.names));
+      // A statement that goes past the 63 bytes is read again from 63 of its own, unless it began them.
+      left = start == 0;
       if (expect_ == Expect::statement) {
         // `name {`, or `name // comment` and `{` on a later line.
-        if (nameEnd == 0 || nameEnd >= limit) {
-          left = nameEnd == 0 || unknown();
-          break;
-        }
-        size_t brace = static_cast<size_t>(std::countr_zero(masks.tokens >> nameEnd)) + nameEnd;
-        if (brace + 1 >= limit) {
-          left = unknown();
-          break;
-        }
-        if (s[brace] == '/' && s[brace + 1] == '/') {
-          const size_t lineEnd = firstLineFeed(s, static_cast<unsigned>(brace + 2), static_cast<unsigned>(limit), end);
-          if (lineEnd >= limit) {
-            left = unknown();
-            break;
-          }
-          brace = static_cast<size_t>(std::countr_zero(masks.tokens >> lineEnd)) + lineEnd;
-          if (brace >= limit) {
-            left = unknown();
-            break;
-          }
-        }
-        if (s[brace] != '{') {
+        const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
+        if (nameEnd == start) {
           left = true;
           break;
         }
-        statementName_ = lookUp(s, nameEnd, end);
+        if (nameEnd >= size) break;
+        unsigned brace = firstBit(bitsFrom(tokens, nameEnd));
+        if (brace + 1 >= size) break;
+        if (p[brace] == '/' && p[brace + 1] == '/') {
+          const unsigned lineEnd = firstLineFeed(p, brace + 2, size, end);
+          if (lineEnd >= size) break;
+          brace = firstBit(bitsFrom(tokens, lineEnd + 1));
+          if (brace >= size) break;
+        }
+        if (p[brace] != '{') {
+          left = true;
+          break;
+        }
+        statementName_ = lookUp(p + start, nameEnd - start, end);
         expect_ = Expect::field;
         openBlock();
-        at = start + brace + 1;
+        at = brace + 1;
         continue;
       }
-      if (*s == '}') {
+      if (p[start] == '}') {
         closeBlock();
         expect_ = Expect::statement;
         at = start + 1;
         continue;
       }
       // `name = value;`: the first ';' ends it, unless a string holds that ';', which the checks below find.
-      const auto semicolon = static_cast<size_t>(std::countr_zero(masks.semicolons));
-      if (semicolon >= limit) {
-        left = unknown();
-        break;
-      }
-      const size_t value = nameEnd + 3;
-      if (nameEnd == 0 || value >= semicolon || !isSpacedEquals(s + nameEnd)) {
+      const unsigned semicolon = firstBit(bitsFrom(semicolons, start));
+      if (semicolon >= size) break;
+      const unsigned nameEnd = firstBit(bitsFrom(nameEnds, start));
+      const unsigned value = nameEnd + 3;
+      if (nameEnd == start || value >= semicolon) {
         left = true;
         break;
       }
-      const bool string = s[value] == '"';
+      // " = " and the value's first byte, read at once.
+      uint32_t equals = 0;
+      std::memcpy(&equals, p + nameEnd, 4);
+      if (std::endian::native != std::endian::little) equals = __builtin_bswap32(equals);
+      if ((equals & 0xFFFFFFu) != 0x203D20u) {
+        left = true;
+        break;
+      }
+      const bool string = equals >> 24 == '"';
       if (string) {
         // One string, closed right before the ';', no escape or line feed in it.
-        const size_t closing = semicolon - 1;
-        if (closing == value || s[closing] != '"' || !isPlainString(s + value + 1, s + closing, end)) {
+        const unsigned last = semicolon - 1;
+        if (last == value || p[last] != '"' || !isPlainString(p + value + 1, p + last, end)) {
           left = true;
           break;
         }
       } else {
         // A sign alone may have its number after a blank or a comment; other
         // bytes in a value, and its end, are the token machine's.
-        const bool sign = semicolon == value + 1 && (s[value] == '+' || s[value] == '-');
+        const bool sign = semicolon == value + 1 && (p[value] == '+' || p[value] == '-');
         const uint64_t valueBits = (uint64_t{1} << semicolon) - (uint64_t{1} << value);
         if (sign || (masks.words & valueBits) != valueBits) {
           left = true;
@@ -773,19 +782,21 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
         }
       }
       // Most names are of fields the block does not keep, told by their first byte alone.
-      const Name name = (keptFirstBytes_ >> (*s & 31u) & 1u) != 0 ? lookUp(s, nameEnd, end) : unknownName;
+      const Name name = (keptFirstBytes_ >> (p[start] & 31u) & 1u) != 0 ? lookUp(p + start, nameEnd - start, end)
+                                                                         : unknownName;
       field_ = (keptFields_ >> name & 1u) != 0 ? name : unknownName;
       if (field_ != unknownName && !string) {
-        const std::string_view text(reinterpret_cast<const char*>(s + value), semicolon - value);
+        const std::string_view text(reinterpret_cast<const char*>(p + value), semicolon - value);
         if (field_ >= skill1Field && field_ <= dmField) {
           setPresence(text);
         } else {
           assignValue(text, false);
         }
       }
-      at = start + semicolon + 1;
+      at = semicolon + 1;
+      left = false;
     }
-    p += std::min(at, length);
+    p += at;
     if (left) break;
   }
   lineFeeds_ += lineFeedsIn(from, p);
