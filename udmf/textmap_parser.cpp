@@ -64,7 +64,8 @@ struct NameKey {
 
   constexpr bool operator==(const NameKey&) const = default;
   constexpr size_t slot() const {
-    return static_cast<size_t>((low ^ std::rotl(high, 29)) * 0x9E3779B97F4A7C15u >> 56);
+    // A multiplier under which every known name has a slot of its own.
+    return static_cast<size_t>((low ^ std::rotl(high, 29)) * 0x6A85232E2CE6823Fu >> 58);
   }
 };
 
@@ -109,10 +110,10 @@ struct NameSlot {
   Name name = unknownName;
 };
 
-constexpr size_t kNameSlots = 256;
+constexpr size_t kNameSlots = 64;
 
-// The known names by key, open addressing: one multiplication and a compare
-// of two words per name read.
+// The known names by key, each in its own slot: one multiplication and a
+// compare of two words per name read, with no branch.
 constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
   constexpr std::pair<std::string_view, Name> names[] = {
       {"namespace", namespaceName}, {"thing", thingBlock},    {"linedef", linedefBlock},
@@ -128,9 +129,10 @@ constexpr std::array<NameSlot, kNameSlots> buildNameTable() {
   std::array<NameSlot, kNameSlots> table{};
   for (const auto& [text, name] : names) {
     const NameKey key = keyOfLower(text);
-    size_t at = key.slot();
-    while (table[at].name != unknownName) at = (at + 1) % kNameSlots;
-    table[at] = NameSlot{key, name};
+    NameSlot& slot = table[key.slot()];
+    // Two names in one slot would stop the build here: the multiplier is chosen so that none share.
+    if (slot.name != unknownName) throw "two known names share a slot";
+    slot = NameSlot{key, name};
   }
   return table;
 }
@@ -141,10 +143,8 @@ constexpr std::array<NameSlot, kNameSlots> kNameTable = buildNameTable();
 [[gnu::always_inline]] inline Name lookUp(const uint8_t* text, size_t length, const uint8_t* end) {
   if (length == 0 || length > 16) return unknownName;
   const NameKey key = keyOf(text, length, end);
-  for (size_t at = key.slot();; at = (at + 1) % kNameSlots) {
-    const NameSlot& slot = kNameTable[at];
-    if (slot.name == unknownName || slot.key == key) return slot.name;
-  }
+  const NameSlot& slot = kNameTable[key.slot()];
+  return ((slot.key.low ^ key.low) | (slot.key.high ^ key.high)) == 0 ? slot.name : unknownName;
 }
 
 // Byte classes, looked up once per byte.
