@@ -19,13 +19,15 @@ struct BlockMasks {
   uint64_t name = 0;        // letters, digits and '_'
   uint64_t semicolon = 0;
   uint64_t word = 0;        // name bytes, '+', '-' and '.': those of the usual bare values
+  uint64_t quote = 0;       // '"', '\\' and '\n': the bytes a plain string holds none of
+  uint64_t lineFeed = 0;
 };
 
 constexpr size_t kBlockBytes = 64;
 
 namespace block_masks_detail {
 
-enum : uint8_t { space = 1, name = 2, semicolon = 4, word = 8 };
+enum : uint8_t { space = 1, name = 2, semicolon = 4, word = 8, quote = 16, lineFeed = 32 };
 
 constexpr std::array<uint8_t, 256> buildKinds() {
   std::array<uint8_t, 256> kinds{};
@@ -35,6 +37,8 @@ constexpr std::array<uint8_t, 256> buildKinds() {
   for (int c = '0'; c <= '9'; ++c) kinds[static_cast<size_t>(c)] = name | word;
   kinds['_'] = name | word;
   for (int c : {'+', '-', '.'}) kinds[static_cast<size_t>(c)] = word;
+  for (int c : {'"', '\\', '\n'}) kinds[static_cast<size_t>(c)] |= quote;
+  kinds['\n'] |= lineFeed;
   kinds[';'] = semicolon;
   return kinds;
 }
@@ -70,6 +74,8 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
     if ((kind & block_masks_detail::name) != 0) masks.name |= bit;
     if ((kind & block_masks_detail::semicolon) != 0) masks.semicolon |= bit;
     if ((kind & block_masks_detail::word) != 0) masks.word |= bit;
+    if ((kind & block_masks_detail::quote) != 0) masks.quote |= bit;
+    if ((kind & block_masks_detail::lineFeed) != 0) masks.lineFeed |= bit;
   }
   return masks;
 }
@@ -78,7 +84,7 @@ inline BlockMasks blockMasksOf(const uint8_t* p, size_t size) {
 inline BlockMasks fullBlockMasks(const uint8_t* p) {
 #if defined(__SSE2__)
   using namespace block_masks_detail;
-  __m128i space[4], name[4], semicolon[4], word[4];
+  __m128i space[4], name[4], semicolon[4], word[4], quote[4], lineFeed[4];
   for (int part = 0; part < 4; ++part) {
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * part));
     space[part] = _mm_or_si128(inRange(b, '\t', 5), equal(b, ' '));
@@ -86,12 +92,16 @@ inline BlockMasks fullBlockMasks(const uint8_t* p) {
     name[part] = _mm_or_si128(_mm_or_si128(letter, inRange(b, '0', 10)), equal(b, '_'));
     semicolon[part] = equal(b, ';');
     word[part] = _mm_or_si128(_mm_or_si128(name[part], inRange(b, '-', 2)), equal(b, '+'));
+    lineFeed[part] = equal(b, '\n');
+    quote[part] = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), lineFeed[part]);
   }
   BlockMasks masks;
   masks.space = bitsOf(space[0], space[1], space[2], space[3]);
   masks.name = bitsOf(name[0], name[1], name[2], name[3]);
   masks.semicolon = bitsOf(semicolon[0], semicolon[1], semicolon[2], semicolon[3]);
   masks.word = bitsOf(word[0], word[1], word[2], word[3]);
+  masks.quote = bitsOf(quote[0], quote[1], quote[2], quote[3]);
+  masks.lineFeed = bitsOf(lineFeed[0], lineFeed[1], lineFeed[2], lineFeed[3]);
   return masks;
 #else
   return blockMasksOf(p, kBlockBytes);

@@ -28,14 +28,18 @@ class TextIndex {
     uint64_t names;
     uint64_t semicolons;
     uint64_t words;  // name bytes, '+', '-' and '.': those of the usual bare values
+    uint64_t quotes;  // '"', '\\' and '\n'
   };
   // The 64 bytes from byte `at` (below the stretch's length) on.
   Window at(size_t at) const {
     const Masks* const masks = masks_.get() + at / 64;
     const auto shift = static_cast<unsigned>(at % 64);
     return Window{joined(masks[0].token, masks[1].token, shift), joined(masks[0].name, masks[1].name, shift),
-                  joined(masks[0].semicolon, masks[1].semicolon, shift), joined(masks[0].word, masks[1].word, shift)};
+                  joined(masks[0].semicolon, masks[1].semicolon, shift), joined(masks[0].word, masks[1].word, shift),
+                  joined(masks[0].quote, masks[1].quote, shift)};
   }
+  // The line feeds of bytes `from` to `to` (at most the stretch's length).
+  uint64_t lineFeeds(size_t from, size_t to) const;
   // Only the tokens, where the walk looks for the next statement.
   uint64_t tokensAt(size_t at) const {
     const Masks* const masks = masks_.get() + at / 64;
@@ -46,7 +50,7 @@ class TextIndex {
   static constexpr size_t kBlocks = kBytes / 64 + 1;
 
   struct Masks {
-    uint64_t token, name, semicolon, word;
+    uint64_t token, name, semicolon, word, quote, lineFeed;
   };
 
   // The 64 bits from bit `shift` (0 … 63) of `low` on, then those of `high`.

@@ -685,10 +685,17 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
   // The stretch indexed, and its end.
   const uint8_t* stretch = p;
   const uint8_t* stretchEnd = p;
+  // The line feeds are counted from the index, once, up to where the walk stops.
+  const uint8_t* counted = p;
+  const auto countLineFeeds = [&] {
+    lineFeeds_ += index.lineFeeds(static_cast<size_t>(counted - stretch), static_cast<size_t>(p - stretch));
+    counted = p;
+  };
   for (;;) {
     if (p == end) break;
     if (stretchEnd - p < 63 && stretchEnd != end) {
       // A stretch from here: a statement cut by the last one is read again whole.
+      countLineFeeds();
       stretch = p;
       stretchEnd = p + std::min<ptrdiff_t>(TextIndex::kBytes, end - p);
       index.build(stretch, static_cast<size_t>(stretchEnd - stretch));
@@ -766,8 +773,9 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
       const bool string = equals >> 24 == '"';
       if (string) {
         // One string, closed right before the ';', no escape or line feed in it.
-        const unsigned last = semicolon - 1;
-        if (last == value || p[last] != '"' || !isPlainString(p + value + 1, p + last, end)) {
+        const unsigned closing = semicolon - 1;
+        if (closing == value || p[closing] != '"' ||
+            (masks.quotes & ((uint64_t{1} << closing) - (uint64_t{2} << value))) != 0) {
           left = true;
           break;
         }
@@ -799,7 +807,7 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
     p += at;
     if (left) break;
   }
-  lineFeeds_ += lineFeedsIn(from, p);
+  countLineFeeds();
   return p;
 }
 
