@@ -108,30 +108,4 @@ inline BlockMasks fullBlockMasks(const uint8_t* p) {
 #endif
 }
 
-// The line feeds of the bytes from `p` to `end`.
-inline uint64_t lineFeedsIn(const uint8_t* p, const uint8_t* end) {
-  uint64_t count = 0;
-#if defined(__SSE2__)
-  using block_masks_detail::equal;
-  const auto load = [](const uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
-  const auto total = [](__m128i lanes) {
-    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-    return static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) +
-           static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-  };
-  while (end - p >= 64) {
-    // Each lane counts up to 4 a round, for at most 63 rounds of 64 bytes (252), then the lanes are summed.
-    __m128i lanes = _mm_setzero_si128();
-    for (int round = 0; round < 63 && end - p >= 64; ++round, p += 64) {
-      const __m128i a = _mm_add_epi8(equal(load(p), '\n'), equal(load(p + 16), '\n'));
-      const __m128i b = _mm_add_epi8(equal(load(p + 32), '\n'), equal(load(p + 48), '\n'));
-      lanes = _mm_sub_epi8(lanes, _mm_add_epi8(a, b));
-    }
-    count += total(lanes);
-  }
-#endif
-  for (; p < end; ++p) count += *p == '\n';
-  return count;
-}
-
 }  // namespace udmf

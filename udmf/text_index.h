@@ -29,6 +29,7 @@ class TextIndex {
     uint64_t semicolons;
     uint64_t words;  // name bytes, '+', '-' and '.': those of the usual bare values
     uint64_t quotes;  // '"', '\\' and '\n'
+    uint64_t lineFeeds;
   };
   // The 64 bytes from byte `at` (below the stretch's length) on.
   Window at(size_t at) const {
@@ -36,7 +37,7 @@ class TextIndex {
     const auto shift = static_cast<unsigned>(at % 64);
     return Window{joined(masks[0].token, masks[1].token, shift), joined(masks[0].name, masks[1].name, shift),
                   joined(masks[0].semicolon, masks[1].semicolon, shift), joined(masks[0].word, masks[1].word, shift),
-                  joined(masks[0].quote, masks[1].quote, shift)};
+                  joined(masks[0].quote, masks[1].quote, shift), joined(masks[0].lineFeed, masks[1].lineFeed, shift)};
   }
   // The line feeds of bytes `from` to `to` (at most the stretch's length).
   uint64_t lineFeeds(size_t from, size_t to) const;

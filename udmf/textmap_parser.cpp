@@ -645,37 +645,6 @@ inline uint64_t bitsFrom(uint64_t mask, unsigned from) { return mask & (~uint64_
 // The lowest set bit of `mask`, which is never 0: the masks below keep bit 63 set, past every statement.
 inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(__builtin_ctzll(mask)); }
 
-// Whether the bytes from `p` to `to` hold no '"', '\\' or line feed; the string is read 16 bytes at once where `end` allows.
-inline bool isPlainString(const uint8_t* p, const uint8_t* to, const uint8_t* end) {
-#if defined(__SSE2__)
-  if (to - p <= 16 && end - p >= 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i stop = _mm_or_si128(_mm_or_si128(equal(b, '"'), equal(b, '\\')), equal(b, '\n'));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(stop));
-    return (bits & ((1u << (to - p)) - 1)) == 0;
-  }
-#endif
-  for (; p < to; ++p) {
-    if ((kClasses[*p] & stringStopByte) != 0) return false;
-  }
-  return true;
-}
-
-// The first line feed of p[from] … p[limit - 1], or `limit`.
-inline unsigned firstLineFeed(const uint8_t* p, unsigned from, unsigned limit, const uint8_t* end) {
-#if defined(__SSE2__)
-  if (end - (p + from) >= 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
-    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(equal(b, '\n')));
-    if (bits != 0) return std::min(limit, from + static_cast<unsigned>(std::countr_zero(bits)));
-    if (from + 16 >= limit) return limit;
-    from += 16;
-  }
-#endif
-  while (from < limit && p[from] != '\n') ++from;
-  return from;
-}
-
 }  // namespace
 
 const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_t* const end) {
@@ -708,6 +677,7 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
     const uint64_t tokens = (masks.tokens & inside) | past;
     const uint64_t semicolons = (masks.semicolons & inside) | past;
     const uint64_t nameEnds = ~masks.names | past;
+    const uint64_t lineFeeds = masks.lineFeeds | past;
     // Read up to `at`; `left` when the statement there is the caller's.
     unsigned at = 0;
     bool left = false;
@@ -732,7 +702,7 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
         unsigned brace = firstBit(bitsFrom(tokens, nameEnd));
         if (brace + 1 >= size) break;
         if (p[brace] == '/' && p[brace + 1] == '/') {
-          const unsigned lineEnd = firstLineFeed(p, brace + 2, size, end);
+          const unsigned lineEnd = firstBit(bitsFrom(lineFeeds, brace + 2));
           if (lineEnd >= size) break;
           brace = firstBit(bitsFrom(tokens, lineEnd + 1));
           if (brace >= size) break;

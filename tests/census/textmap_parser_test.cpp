@@ -1,12 +1,15 @@
 #include "udmf/textmap_parser.h"
 
 #include "udmf/block_masks.h"
+#include "udmf/text_index.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace census {
@@ -196,28 +199,51 @@ TEST(TextmapParserTest, AnyCutIntoPiecesGivesTheSameBlocks) {
 }
 
 // The masks of a block found 16 bytes at once are those found a byte at a
-// time, for every byte value at every position; and the line feeds counted
-// in rounds are those counted one by one.
+// time, for every byte value at every position; so are those of a stretch
+// indexed at once, read 64 bits from any byte, and the line feeds it counts.
 TEST(TextmapParserTest, BlockMasksAndLineFeedsAreTheSameFoundAtOnceOrByteByByte) {
   std::vector<uint8_t> bytes(256 + 64 * 70);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i < 256 ? i : (i * 7 + i / 64) % 256);
+  const auto same = [](const udmf::BlockMasks& a, const udmf::BlockMasks& b) {
+    return a.space == b.space && a.name == b.name && a.semicolon == b.semicolon && a.word == b.word &&
+           a.quote == b.quote && a.lineFeed == b.lineFeed;
+  };
   for (size_t from = 0; from + udmf::kBlockBytes <= bytes.size(); from += 13) {
-    const udmf::BlockMasks once = udmf::fullBlockMasks(bytes.data() + from);
-    const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + from, udmf::kBlockBytes);
-    ASSERT_EQ(once.space, each.space) << from;
-    ASSERT_EQ(once.name, each.name) << from;
-    ASSERT_EQ(once.semicolon, each.semicolon) << from;
+    ASSERT_TRUE(same(udmf::fullBlockMasks(bytes.data() + from), udmf::blockMasksOf(bytes.data() + from, udmf::kBlockBytes)))
+        << from;
   }
-  const udmf::BlockMasks letters = udmf::blockMasksOf(bytesOf("a_9 ;\t\x01Z").data(), 8);
-  EXPECT_EQ(letters.name, 0b10000111u);
-  EXPECT_EQ(letters.space, 0b00101000u);
-  EXPECT_EQ(letters.semicolon, 0b00010000u);
-  std::vector<uint8_t> feeds(64 * 200 + 5, '\n');
+  const udmf::BlockMasks letters = udmf::blockMasksOf(bytesOf("a_9 ;\t\x01Z-\"\n").data(), 11);
+  EXPECT_EQ(letters.name, 0b00010000111u);
+  EXPECT_EQ(letters.space, 0b10000101000u);
+  EXPECT_EQ(letters.semicolon, 0b00000010000u);
+  EXPECT_EQ(letters.word, 0b00110000111u);
+  EXPECT_EQ(letters.quote, 0b11000000000u);
+  EXPECT_EQ(letters.lineFeed, 0b10000000000u);
+
+  udmf::TextIndex index;
+  for (size_t length : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{64 * 70 + 17}, bytes.size()}) {
+    index.build(bytes.data(), length);
+    for (size_t at = 0; at < length; at += at < 130 ? 1 : 29) {
+      const size_t size = std::min<size_t>(64, length - at);
+      const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + at, size);
+      const udmf::TextIndex::Window window = index.at(at);
+      const uint64_t inside = size == 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+      ASSERT_EQ(window.tokens, ~each.space & inside) << length << " " << at;
+      ASSERT_EQ(window.names, each.name) << length << " " << at;
+      ASSERT_EQ(window.semicolons, each.semicolon) << length << " " << at;
+      ASSERT_EQ(window.words, each.word) << length << " " << at;
+      ASSERT_EQ(window.quotes, each.quote) << length << " " << at;
+      ASSERT_EQ(window.lineFeeds, each.lineFeed) << length << " " << at;
+    }
+  }
+  std::vector<uint8_t> feeds(udmf::TextIndex::kBytes, '\n');
   for (size_t i = 0; i < feeds.size(); i += 3) feeds[i] = 'x';
-  for (size_t length : {size_t{0}, size_t{63}, size_t{64}, size_t{64 * 63}, size_t{64 * 64 + 1}, feeds.size()}) {
+  index.build(feeds.data(), feeds.size());
+  for (auto [from, to] : {std::pair<size_t, size_t>{0, 0}, {5, 5}, {0, 63}, {1, 64}, {63, 65}, {64, 128}, {100, 4099},
+                          {0, feeds.size()}}) {
     size_t expected = 0;
-    for (size_t i = 0; i < length; ++i) expected += feeds[i] == '\n';
-    ASSERT_EQ(udmf::lineFeedsIn(feeds.data(), feeds.data() + length), expected) << length;
+    for (size_t i = from; i < to; ++i) expected += feeds[i] == '\n';
+    ASSERT_EQ(index.lineFeeds(from, to), expected) << from << " " << to;
   }
 }
 
