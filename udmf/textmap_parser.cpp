@@ -750,11 +750,12 @@ const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_
           break;
         }
       } else {
-        // A sign alone may have its number after a blank or a comment; other
-        // bytes in a value, and its end, are the token machine's.
-        const bool sign = semicolon == value + 1 && (p[value] == '+' || p[value] == '-');
+        // Bytes other than those of names, numbers and signs, and blanks and
+        // comments within a value (`- 32`), are the token machine's; a sign
+        // alone right before the ';' is a value that is no number, read here
+        // as there.
         const uint64_t valueBits = (uint64_t{1} << semicolon) - (uint64_t{1} << value);
-        if (sign || (masks.words & valueBits) != valueBits) {
+        if ((masks.words & valueBits) != valueBits) {
           left = true;
           break;
         }
