@@ -192,6 +192,15 @@ int digitValue(char c) {
 std::optional<uint64_t> unsignedDigits(std::string_view digits, unsigned base) {
   if (digits.empty()) return std::nullopt;
   uint64_t value = 0;
+  // Up to 15 digits fit in 64 bits in every base read (16 ** 15 < 2 ** 64): no test for overflow, no division.
+  if (digits.size() <= 15) {
+    for (char c : digits) {
+      auto d = static_cast<unsigned>(digitValue(c));
+      if (d >= base) return std::nullopt;
+      value = value * base + d;
+    }
+    return value;
+  }
   bool saturated = false;
   for (char c : digits) {
     auto d = static_cast<unsigned>(digitValue(c));
