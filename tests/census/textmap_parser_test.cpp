@@ -91,6 +91,11 @@ const GrammarCase kGrammarCases[] = {
     {"a word that is no number leaves the field as it was",
      "thing { type = 5; type = 09; } thing { type = 0x; } thing { type = 12abc; } thing { type = a/b; }",
      "ns \"\"\nthing 5 000 0 0\nthing 0 000 0 0\nthing 0 000 0 0\nthing 0 000 0 0\n"},
+    {"the longest integers read without an overflow test, and one digit more",
+     "thing { type = 999999999999999; } thing { type = 9999999999999999; } thing { type = 0xFFFFFFFFFFFFFFF; }"
+     " thing { type = 0x7FFFFFFFFFFFFFFF; } thing { type = 077777777777777; } thing { type = 0777777777777777; }",
+     "ns \"\"\nthing 999999999999999 000 0 0\nthing 9999999999999999 000 0 0\nthing 1152921504606846975 000 0 0\n"
+     "thing 9223372036854775807 000 0 0\nthing 4398046511103 000 0 0\nthing 35184372088831 000 0 0\n"},
     {"integers too large for 64 bits saturate",
      "thing { type = 99999999999999999999999; } thing { type = -0xFFFFFFFFFFFFFFFFFFFF; }",
      "ns \"\"\nthing 9223372036854775807 000 0 0\nthing -9223372036854775808 000 0 0\n"},
