@@ -24,7 +24,7 @@ constexpr uint64_t kBytesAheadPerWorker = 8 * kBatchBytes;
 // more for every kCostPerWorker. Parsing a TEXTMAP costs about ten times as
 // much as counting a binary lump of the same size.
 constexpr uint64_t kWorthCost = 1024 * 1024;
-constexpr uint64_t kCostPerWorker = 16 * 1024 * 1024;
+constexpr uint64_t kCostPerWorker = 12 * 1024 * 1024;
 constexpr uint64_t kTextmapCostFactor = 10;
 // More threads than processors would only hold memory; so would more than
 // this many on a machine of very many.
