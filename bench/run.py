@@ -711,8 +711,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + [STARTUP_WAD] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
-    print(f"Machine: {machine()}; MAPCENSUS's dialogue counts a WAD's maps on one worker per processor ahead of "
-          f"its walk (MAPSCOUT's on one thread), the command-line rows at -j 1 and at -j {cores}; load average "
+    print(f"Machine: {machine()}; the dialogues count a WAD's maps on workers ahead of their walk, at most one "
+          f"per processor, the command-line rows at -j 1 and at -j {cores}; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "
