@@ -134,6 +134,17 @@ class Inputs {
                                                       {"maps/empty.wad", ""},
                                                       {"maps/hurt.wad", readFile(dir_.file("HURT.WAD"))},
                                                       {"maps/small.wad", readFile(dir_.file("HEXSMALL.WAD"))}});
+    // Every fault of unpacking: a CRC error (a stored entry with a byte
+    // changed), a WAD too large to hold in memory, a MAPINFO text, an empty entry.
+    const std::string damages = dir_.file("DAMAGES.PK3");
+    testing_support::writeZip(damages, {{"maps/crc.wad", readFile(dir_.file("HEXSMALL.WAD")), true},
+                                        {"maps/big.wad", readFile(dir_.file("MEGA.WAD"))},
+                                        {"MAPINFO.txt", "map 2 \"TWO\"\n"},
+                                        {"maps/empty.wad", ""},
+                                        {"maps/after.wad", readFile(dir_.file("HEXKEEP.WAD"))}});
+    std::string bytes = readFile(damages);
+    bytes[bytes.find("PWAD") + 100] ^= 0x01;
+    writeFile(damages, bytes);
   }
 
   // A fresh copy of the inputs for one run, so the files it writes are its own.
@@ -219,6 +230,9 @@ TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
       {"LUMPSIFT to a file", LUMPSIFT_PATH, withInputs({"-o", "copies.txt"}, kEveryInput)},
       {"a listing of tiny WADs, damaged ones amid", MAPCENSUS_PATH, {"-o", "report.txt", "-l", "tiny/TINY.DIR"}},
       {"LUMPSIFT on tiny WADs to a file", LUMPSIFT_PATH, {"-o", "copies.txt", "-l", "tiny/TINY.DIR"}},
+      {"archives unpacked on the workers", MAPCENSUS_PATH, {"-o", "report.txt", "DAMAGES.PK3", "MAPS.PK3"}},
+      {"an archive's bound met", MAPCENSUS_PATH, {"-q", "-o", "report.txt", "--archive-limit", "1M", "DAMAGES.PK3"}},
+      {"LUMPSIFT on archives", LUMPSIFT_PATH, {"-o", "copies.txt", "DAMAGES.PK3", "MAPS.PK3"}},
   };
   for (const RunCase& c : cases) {
     const Outcome one = runWithJobs(c.program, c.args, "1");
