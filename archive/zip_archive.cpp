@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <mutex>
 
 #include "text/answer_parsing.h"
 #include "text/name_checks.h"
@@ -215,8 +216,12 @@ std::string entryDisplayName(std::string_view archiveDisplay, const ZipEntry& en
 
 namespace {
 
-// A libzip handle over `source`, or why the bytes are no archive.
+// A libzip handle over `source`, or why the bytes are no archive. One at a
+// time: libzip reads each entry's time through the C library's time zone,
+// whose lock the workers would only queue on (and the race checker cannot see).
 std::unique_ptr<ZipArchive::State> openState(std::shared_ptr<platform::ByteSource> source, std::string& damage) {
+  static std::mutex opening;
+  std::lock_guard lock(opening);
   auto state = std::make_unique<ZipArchive::State>();
   state->source = std::move(source);
   zip_error_t error;
