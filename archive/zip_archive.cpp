@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <mutex>
 
 #include "text/answer_parsing.h"
 #include "text/name_checks.h"
@@ -91,7 +92,8 @@ std::string temporaryFileProblem(const std::string& reason) {
 
 // The source libzip reads the archive through, and the open archive.
 struct ZipArchive::State {
-  std::unique_ptr<platform::ByteSource> source;
+  // Shared with the archive's other readers, each reading by position.
+  std::shared_ptr<platform::ByteSource> source;
   uint64_t position = 0;
   zip_error_t error{};
   zip_t* zip = nullptr;
@@ -212,30 +214,77 @@ std::string entryDisplayName(std::string_view archiveDisplay, const ZipEntry& en
   return name;
 }
 
+namespace {
+
+// A libzip handle over `source`, or why the bytes are no archive. One at a
+// time: libzip reads each entry's time through the C library's time zone,
+// whose lock the workers would only queue on (and the race checker cannot see).
+std::unique_ptr<ZipArchive::State> openState(std::shared_ptr<platform::ByteSource> source, std::string& damage) {
+  static std::mutex opening;
+  std::lock_guard lock(opening);
+  auto state = std::make_unique<ZipArchive::State>();
+  state->source = std::move(source);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* zipSource = zip_source_function_create(&ZipArchive::State::callback, state.get(), &error);
+  if (zipSource == nullptr) {
+    damage = archiveDamage(zip_error_code_zip(&error));
+    zip_error_fini(&error);
+    return nullptr;
+  }
+  state->zip = zip_open_from_source(zipSource, ZIP_RDONLY, &error);
+  if (state->zip == nullptr) {
+    zip_source_free(zipSource);
+    damage = archiveDamage(zip_error_code_zip(&error));
+    zip_error_fini(&error);
+    return nullptr;
+  }
+  zip_error_fini(&error);
+  return state;
+}
+
+// An entry already claimed, unpacked whole into memory or, when large, a temporary file.
+UnpackedEntry unpackClaimed(ZipArchive::State& state, const UnpackLimits& limits, std::vector<uint8_t>& buffer,
+                            const ZipEntry& entry) {
+  UnpackedEntry unpacked;
+  std::optional<std::string> damage;
+  if (entry.size <= limits.inMemoryBytes) {
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(entry.size));
+    damage = state.read(entry, limits.entryBound, buffer, [&bytes](std::span<const uint8_t> chunk) {
+      bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
+      return std::optional<std::string>();
+    });
+    if (!damage) unpacked.source = platform::makeMemorySource(std::move(bytes));
+  } else {
+    std::string problem;
+    std::unique_ptr<platform::TemporaryFile> file = platform::TemporaryFile::create(limits.temporaryFolder, problem);
+    if (!file) {
+      unpacked.damage = temporaryFileProblem(problem);
+      return unpacked;
+    }
+    damage = state.read(entry, limits.entryBound, buffer, [&file](std::span<const uint8_t> chunk) {
+      std::optional<std::string> failed = file->append(chunk);
+      return failed ? std::optional<std::string>(temporaryFileProblem(*failed)) : std::nullopt;
+    });
+    unpacked.storage = EntryStorage::temporaryFile;
+    if (!damage) unpacked.source = platform::TemporaryFile::toSource(std::move(file));
+  }
+  if (damage) unpacked.damage = *damage;
+  return unpacked;
+}
+
+}  // namespace
+
 OpenedArchive ZipArchive::open(std::unique_ptr<platform::ByteSource> source, UnpackLimits limits) {
   try {
     libraries::zipLibrary();
   } catch (const libraries::MissingLibrary& missing) {
     return OpenedArchive{nullptr, missing.what()};
   }
-  auto state = std::make_unique<State>();
-  state->source = std::move(source);
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* zipSource = zip_source_function_create(&State::callback, state.get(), &error);
-  if (zipSource == nullptr) {
-    OpenedArchive failed{nullptr, archiveDamage(zip_error_code_zip(&error))};
-    zip_error_fini(&error);
-    return failed;
-  }
-  state->zip = zip_open_from_source(zipSource, ZIP_RDONLY, &error);
-  if (state->zip == nullptr) {
-    zip_source_free(zipSource);
-    OpenedArchive failed{nullptr, archiveDamage(zip_error_code_zip(&error))};
-    zip_error_fini(&error);
-    return failed;
-  }
-  zip_error_fini(&error);
+  std::string damage;
+  std::unique_ptr<State> state = openState(std::move(source), damage);
+  if (!state) return OpenedArchive{nullptr, damage};
 
   std::unique_ptr<ZipArchive> archive(new ZipArchive());
   zip_int64_t count = zip_get_num_entries(state->zip, 0);
@@ -292,36 +341,32 @@ std::optional<std::string> ZipArchive::claim(const ZipEntry& entry) {
 }
 
 UnpackedEntry ZipArchive::unpack(const ZipEntry& entry) {
-  UnpackedEntry unpacked;
   if (std::optional<std::string> refused = claim(entry)) {
+    UnpackedEntry unpacked;
     unpacked.damage = *refused;
     return unpacked;
   }
-  std::optional<std::string> damage;
-  if (entry.size <= limits_.inMemoryBytes) {
-    std::string bytes;
-    bytes.reserve(static_cast<size_t>(entry.size));
-    damage = state_->read(entry, limits_.entryBound, buffer_, [&bytes](std::span<const uint8_t> chunk) {
-      bytes.append(reinterpret_cast<const char*>(chunk.data()), chunk.size());
-      return std::optional<std::string>();
-    });
-    if (!damage) unpacked.source = platform::makeMemorySource(std::move(bytes));
-  } else {
-    std::string problem;
-    std::unique_ptr<platform::TemporaryFile> file = platform::TemporaryFile::create(limits_.temporaryFolder, problem);
-    if (!file) {
-      unpacked.damage = temporaryFileProblem(problem);
-      return unpacked;
-    }
-    damage = state_->read(entry, limits_.entryBound, buffer_, [&file](std::span<const uint8_t> chunk) {
-      std::optional<std::string> failed = file->append(chunk);
-      return failed ? std::optional<std::string>(temporaryFileProblem(*failed)) : std::nullopt;
-    });
-    unpacked.storage = EntryStorage::temporaryFile;
-    if (!damage) unpacked.source = platform::TemporaryFile::toSource(std::move(file));
+  return unpackClaimed(*state_, limits_, buffer_, entry);
+}
+
+std::unique_ptr<ZipEntryReader> ZipArchive::openReader() const {
+  std::unique_ptr<ZipEntryReader> reader(new ZipEntryReader());
+  reader->state_ = openState(state_->source, reader->damage_);
+  reader->limits_ = limits_;
+  reader->buffer_.resize(kChunkBytes);
+  return reader;
+}
+
+ZipEntryReader::~ZipEntryReader() = default;
+
+UnpackedEntry ZipEntryReader::unpack(const ZipEntry& entry) {
+  if (!state_) {
+    // The file changed since the archive was opened.
+    UnpackedEntry unpacked;
+    unpacked.damage = damage_;
+    return unpacked;
   }
-  if (damage) unpacked.damage = *damage;
-  return unpacked;
+  return unpackClaimed(*state_, limits_, buffer_, entry);
 }
 
 std::optional<std::string> ZipArchive::stream(const ZipEntry& entry,

@@ -68,6 +68,7 @@ struct UnpackedEntry {
 };
 
 struct OpenedArchive;
+class ZipEntryReader;
 
 // A ZIP archive read through a ByteSource, read only.
 class ZipArchive {
@@ -89,6 +90,14 @@ class ZipArchive {
   // the archive is closed.
   UnpackedEntry unpack(const ZipEntry& entry);
 
+  // What unpack does first, in the archive's order: the reason the entry is
+  // not unpacked, or nothing, its bytes then counted against the archive's
+  // bound. An entry claimed here may be unpacked by a reader of its own.
+  std::optional<std::string> claim(const ZipEntry& entry);
+  // A reader of the same archive for another thread, which unpacks claimed
+  // entries as unpack would; it outlives the archive.
+  std::unique_ptr<ZipEntryReader> openReader() const;
+
   // Passes the entry's bytes to `visit` in chunks as they are unpacked, in
   // bounded memory. Damage found midway (a CRC error only at the very end)
   // is returned after the chunks before it have been passed.
@@ -98,10 +107,6 @@ class ZipArchive {
   struct State;
 
  private:
-  // The reason the entry is not unpacked, or nothing, its bytes then counted
-  // against the archive's bound.
-  std::optional<std::string> claim(const ZipEntry& entry);
-
   ZipArchive() = default;
 
   std::unique_ptr<State> state_;
@@ -109,6 +114,27 @@ class ZipArchive {
   std::vector<ZipEntry> entries_;
   std::vector<uint8_t> buffer_;
   uint64_t unpacked_ = 0;  // bytes of all the entries unpacked so far
+};
+
+// The entries of an archive unpacked apart from it, each already claimed
+// from the archive, in a libzip handle of its own: one thread at a time.
+class ZipEntryReader {
+ public:
+  ~ZipEntryReader();
+  ZipEntryReader(const ZipEntryReader&) = delete;
+  ZipEntryReader& operator=(const ZipEntryReader&) = delete;
+
+  UnpackedEntry unpack(const ZipEntry& entry);
+
+ private:
+  friend class ZipArchive;
+  ZipEntryReader() = default;
+
+  std::unique_ptr<ZipArchive::State> state_;
+  // Why the archive could not be opened again, for every entry asked of it.
+  std::string damage_;
+  UnpackLimits limits_;
+  std::vector<uint8_t> buffer_;
 };
 
 // An open archive, or why the file cannot be read as one.

@@ -441,14 +441,14 @@ def censusArchiveJob(binary: str, folder: str, wads: int, jobs: int = 1) -> Job:
             raise BenchError(f"{label}: {maps} REJECT lines in the report for {wads} WADs")
         expectCount(label, "skill blocks in the report", count(rb"^SKILL:", text), 3 * maps)
 
-    # The archive is unpacked by the program's own thread at any -j; with workers, its WADs are examined on them.
+    # At -j 1 the archive is unpacked by the program's own thread; with workers, its entries on them.
     return Job(label, [binary, "-j", str(jobs), "-q", "-o", "CENSUS.TXT", *OPTION_ARGS, ARCHIVE], folder,
                outputs=[report], check=check)
 
 
-def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
+def siftArchiveJob(binary: str, folder: str, wads: int, jobs: int = 1) -> Job:
     copies = os.path.join(folder, "MAPINFO.TXT")
-    label = "LUMPSIFT PK3"
+    label = f"LUMPSIFT PK3 {workersLabel(jobs)}"
 
     def check(shown: bytes) -> None:
         with open(copies, "rb") as f:
@@ -456,7 +456,7 @@ def siftArchiveJob(binary: str, folder: str, wads: int) -> Job:
         expectCount(label, "MAPINFO copies",
                     count(rb"^WADS\.PK3:maps/(W\d{4,5}\.WAD)\r\n\r\n\r\n;  \1\r\n", text), wads)
 
-    return Job(label, [binary, "-j", "1", "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
+    return Job(label, [binary, "-j", str(jobs), "-o", "MAPINFO.TXT", ARCHIVE], folder, outputs=[copies], check=check)
 
 
 def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], listing: str, wads: int,
@@ -476,7 +476,7 @@ def archiveRows(report: "Report", census: Optional[str], sift: Optional[str], li
     if not census:
         report.skipped("MAPCENSUS PK3", "bin/mapcensus")
     if sift:
-        jobs.append((siftArchiveJob(sift, listing, wads), 1))
+        jobs += [(siftArchiveJob(sift, listing, wads, j), j) for j in workers]
     else:
         report.skipped("LUMPSIFT PK3", "bin/lumpsift")
     for job, onWorkers in jobs:
@@ -711,8 +711,8 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
     settled = settle([(scratch, [f"MEGA{m}.WAD" for m in scale] + [STARTUP_WAD] + ([udmf] if convert else [])),
                       (listing, listed + [ARCHIVE])])
 
-    print(f"Machine: {machine()}; MAPCENSUS's dialogue counts a WAD's maps on one worker per processor ahead of "
-          f"its walk (MAPSCOUT's on one thread), the command-line rows at -j 1 and at -j {cores}; load average "
+    print(f"Machine: {machine()}; the dialogues count a WAD's maps on workers ahead of their walk, at most one "
+          f"per processor, the command-line rows at -j 1 and at -j {cores}; load average "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())} before the runs.")
     print(f"Inputs: a megawad of {maps} maps ({folderSize(scratch, [mega]) / MIB:.1f} MiB); "
           f"{args.wads} small WADs and their listing ({folderSize(listing, listed) / MIB:.1f} MiB), "

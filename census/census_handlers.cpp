@@ -81,10 +81,7 @@ wad::LumpHandlers censusHandlers(console::Dialogue& dialogue, platform::ReportWr
   handlers.onLinedefs = [&, textFile, recorder, counted](WadReader& reader, WadContext& context) {
     console::warnIfTruncated(dialogue, reader, context.entry);
     if (std::shared_ptr<const LumpCount> count = counted(reader, context)) {
-      // The sectors' movers are their own lump's.
-      const uint32_t movers = lines.movers;
-      lines = count->lines;
-      lines.movers = movers;
+      lines.takeLinedefs(count->lines);
     } else {
       lines.scanLinedefs(reader, context.entry);
     }

@@ -38,6 +38,13 @@ struct LineCensus {
   void scanLinedefs(wad::WadReader& reader, const wad::DirectoryEntry& entry);
   // Counts the whole 26-byte sector records of the lump.
   void scanSectors(wad::WadReader& reader, const wad::DirectoryEntry& entry);
+  // A LINEDEFS lump scanned elsewhere (ahead, on another thread), as its
+  // own scan would leave this census: the sectors' movers stay.
+  void takeLinedefs(const LineCensus& scanned) {
+    const uint32_t kept = movers;
+    *this = scanned;
+    movers = kept;
+  }
 };
 
 // " S" for key 1 … " T" for key 11, as the doors line shows them.

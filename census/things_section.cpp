@@ -1,5 +1,7 @@
 #include "census/things_section.h"
 
+#include <cstring>
+#include <span>
 #include <string_view>
 
 #include "census/census_screen.h"
@@ -29,19 +31,27 @@ uint32_t startCount(const ThingCensus& census, int group, int position) {
   return census.count(group, ThingCatalogue::slots(CatalogueRow::starts)[static_cast<size_t>(position - 1)]);
 }
 
-// Counts too wide for their field show as pluses in the file.
-void appendCountField(std::string& out, uint32_t count, size_t width) {
-  if (width == 3 && count >= 100) {
-    out += " ++";
-  } else if (width == 4 && count >= 1000) {
-    out += " +++";
-  } else {
-    appendNumberField(out, count, width);
-  }
-}
-
 size_t fileWidthOf(const CatalogueSlot& slot) {
   return slot.row == CatalogueRow::items && slot.position <= 20 ? 3 : 4;
+}
+
+// The count fields of a row, three or four wide; counts too wide for their
+// field show as pluses. Written in place: a census's file holds some hundred
+// thousand of them.
+void appendCountFields(std::string& out, const ThingCensus& census, int group, CatalogueRow row) {
+  static_assert(text::kSmallFieldValues >= 1000, "a count that fits four bytes has a small field");
+  const std::span<const CatalogueSlot> slots = ThingCatalogue::slots(row);
+  const size_t start = out.size();
+  out.resize(start + 4 * slots.size());
+  char* at = out.data() + start;
+  for (const CatalogueSlot& slot : slots) {
+    const uint32_t count = census.count(group, slot);
+    const size_t width = fileWidthOf(slot);
+    // Four bytes each time, the room of every field; a three-wide one's fourth is written over or cut.
+    std::memcpy(at, count >= (width == 3 ? 100u : 1000u) ? " +++" : text::smallNumberField(count), 4);
+    at += width;
+  }
+  out.resize(static_cast<size_t>(at - out.data()));
 }
 
 void appendMapLabel(std::string& out, const wad::MapMarker& marker) {
@@ -95,9 +105,7 @@ void appendFileBlock(std::string& out, const wad::WadContext& context, const Exa
     out += headingLine(counted.row);
     if (counted.row != CatalogueRow::items) out += ' ';
     out += "\r\n";
-    for (const CatalogueSlot& slot : ThingCatalogue::slots(counted.row)) {
-      appendCountField(out, census.count(group, slot), fileWidthOf(slot));
-    }
+    appendCountFields(out, census, group, counted.row);
     out += "\r\n";
   }
 

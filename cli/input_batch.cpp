@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "cli/input_kind.h"
 #include "cli/input_sources.h"
@@ -28,6 +30,55 @@ OpenedFile openFile(const std::string& name, std::shared_ptr<platform::ByteSourc
   file.zip = file.source && archive::looksLikeZip(*file.source);
   return file;
 }
+
+// The readers of one archive on the workers, lent to one entry at a time and
+// opened as more are wanted at once, up to a bound: each holds the
+// archive's whole directory, so an archive of many entries gets fewer. The
+// archive stays open while its entries wait.
+class ArchiveReaders {
+ public:
+  ArchiveReaders(std::shared_ptr<const archive::ZipArchive> opened, size_t workers)
+      : archive_(std::move(opened)),
+        most_(std::clamp<size_t>(kReadersBytes / std::max<size_t>(1, archive_->entries().size() * kBytesPerEntry), 1,
+                                 workers)) {}
+
+  archive::UnpackedEntry unpack(const archive::ZipEntry& entry) {
+    std::unique_ptr<archive::ZipEntryReader> reader = take();
+    archive::UnpackedEntry unpacked = reader->unpack(entry);
+    {
+      std::lock_guard lock(mutex_);
+      free_.push_back(std::move(reader));
+    }
+    returned_.notify_one();
+    return unpacked;
+  }
+
+ private:
+  // What the readers' directories may hold together, and about what one
+  // entry of a directory takes.
+  static constexpr size_t kReadersBytes = 12 << 20;
+  static constexpr size_t kBytesPerEntry = 640;
+
+  std::unique_ptr<archive::ZipEntryReader> take() {
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [this] { return !free_.empty() || opened_ < most_; });
+    if (!free_.empty()) {
+      std::unique_ptr<archive::ZipEntryReader> reader = std::move(free_.back());
+      free_.pop_back();
+      return reader;
+    }
+    ++opened_;
+    lock.unlock();
+    return archive_->openReader();
+  }
+
+  std::shared_ptr<const archive::ZipArchive> archive_;
+  const size_t most_;
+  std::mutex mutex_;
+  std::condition_variable returned_;
+  std::vector<std::unique_ptr<archive::ZipEntryReader>> free_;
+  size_t opened_ = 0;
+};
 
 bool hasWadMark(platform::ByteSource& source) {
   std::array<uint8_t, 4> mark{};
@@ -194,6 +245,9 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
     return false;
   }
   archive::ZipArchive& archive = *opened.archive;
+  // With workers, an entry is claimed here, in order, and unpacked on a worker.
+  std::shared_ptr<ArchiveReaders> readers;
+  if (work_) readers = std::make_shared<ArchiveReaders>(std::move(opened.archive), work_->workers());
   const std::string archiveName = archive::archiveDisplayName(name);
   // A PK3's MAPINFO is a text beside its WADs; it stands for theirs.
   const bool archiveMapInfo = !archive.mapInfoEntries().empty();
@@ -209,50 +263,43 @@ bool InputBatch::examineArchive(const std::string& name, std::unique_ptr<platfor
     if (!wad && !text) continue;
     const std::string path = name + ":" + entry.name;
     const std::string displayName = wad ? archive::entryDisplayName(archiveName, entry) : archiveName;
-    // With workers, the status line names the WAD when its examination is committed.
-    const bool announced = wad && !work_;
-    if (announced) startWad(displayName);
-    // Unpacked here, one entry at a time; examined on the workers, if any.
+    if (readers) {
+      if (std::optional<std::string> refused = archive.claim(entry)) {
+        inOrder([this, wad, displayName, path, damage = *refused] {
+          if (wad) startWad(displayName);
+          complain(path, damage);
+        });
+        continue;
+      }
+      sendGroup();
+      work_->add([this, &examination, readers, entry, wad, path, displayName, archiveMapInfo](
+                     size_t lane, parallel::EventLog& log) {
+        examineEntryOnLane(lane, examination, readers->unpack(entry), wad, path, displayName, archiveMapInfo, log);
+      });
+      continue;
+    }
+    // One worker: the status line names the WAD before its entry is unpacked here.
+    if (wad) startWad(displayName);
     archive::UnpackedEntry unpacked = archive.unpack(entry);
     if (!unpacked.source) {
-      inOrder([this, announce = wad && !announced, displayName, path, damage = unpacked.damage] {
-        if (announce) startWad(displayName);
-        complain(path, damage);
-      });
+      complain(path, unpacked.damage);
       all = false;
       continue;
     }
     if (text) {
-      if (work_) {
-        sendGroup();
-        std::shared_ptr<platform::ByteSource> source = std::move(unpacked.source);
-        work_->add([this, &examination, displayName, source](size_t lane, parallel::EventLog& log) {
-          log.add([this, displayName] { current_ = displayName; });
-          examination.mapInfoTextOnLane(lane, displayName, source, log);
-        });
-        continue;
-      }
       current_ = displayName;
       examination.mapInfoText(displayName, std::move(unpacked.source));
       continue;
     }
     // An empty entry is no WAD, where an empty file counts as a missing one.
     if (unpacked.source->length() == 0) {
-      inOrder([this, announced, displayName, path] {
-        if (!announced) startWad(displayName);
-        complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
-      });
+      complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
       all = false;
       continue;
     }
     wad::WadChoice choice{path, displayName, {}, false};
     choice.source = std::move(unpacked.source);
     choice.archiveMapInfo = archiveMapInfo;
-    if (work_) {
-      // Held unpacked meanwhile: one to a job.
-      examineChoice(choice, examination, false);
-      continue;
-    }
     console::WadOutcome outcome = examination.wad(choice);
     if (outcome.result != console::ExamResult::walked) {
       complain(path, console::faultText(outcome));
@@ -307,24 +354,56 @@ size_t InputBatch::groupSize() const {
   return static_cast<size_t>(std::clamp<uint64_t>(kJobNanoseconds / perWad, 1, kMostWadsInAJob));
 }
 
+void InputBatch::examineOnLane(size_t lane, const Examination& examination, const wad::WadChoice& choice,
+                               parallel::EventLog& log) {
+  // Without a status line, the name only waits for the warnings that name it.
+  auto start = [this, name = choice.displayName] { startWad(name); };
+  if (progress_) {
+    log.add(std::move(start));
+  } else {
+    log.addQuiet(std::move(start));
+  }
+  // Each outcome is known when it is committed, which marks a fault then.
+  console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
+  if (outcome.result == console::ExamResult::walked) return;
+  log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
+}
+
+void InputBatch::examineEntryOnLane(size_t lane, const Examination& examination, archive::UnpackedEntry unpacked,
+                                    bool wad, const std::string& path, const std::string& displayName,
+                                    bool archiveMapInfo, parallel::EventLog& log) {
+  if (!unpacked.source) {
+    log.add([this, wad, displayName, path, damage = unpacked.damage] {
+      if (wad) startWad(displayName);
+      complain(path, damage);
+    });
+    return;
+  }
+  if (!wad) {
+    log.add([this, displayName] { current_ = displayName; });
+    examination.mapInfoTextOnLane(lane, displayName, std::move(unpacked.source), log);
+    return;
+  }
+  // An empty entry is no WAD, where an empty file counts as a missing one.
+  if (unpacked.source->length() == 0) {
+    log.add([this, displayName, path] {
+      startWad(displayName);
+      complain(path, "DAMAGED FILE -- TOO SHORT FOR A WAD HEADER");
+    });
+    return;
+  }
+  wad::WadChoice choice{path, displayName, {}, false};
+  choice.source = std::move(unpacked.source);
+  choice.archiveMapInfo = archiveMapInfo;
+  examineOnLane(lane, examination, choice, log);
+}
+
 void InputBatch::sendGroup() {
   if (group_.empty()) return;
-  // Each outcome is known when it is committed, which marks a fault then.
   work_->add([this, &examination = *groupExamination_, wads = std::move(group_)](size_t lane,
                                                                                  parallel::EventLog& log) {
     const auto started = std::chrono::steady_clock::now();
-    for (const wad::WadChoice& choice : wads) {
-      // Without a status line, the name only waits for the warnings that name it.
-      auto start = [this, name = choice.displayName] { startWad(name); };
-      if (progress_) {
-        log.add(std::move(start));
-      } else {
-        log.addQuiet(std::move(start));
-      }
-      console::WadOutcome outcome = examination.wadOnLane(lane, choice, log);
-      if (outcome.result == console::ExamResult::walked) continue;
-      log.add([this, path = choice.path, reason = console::faultText(outcome)] { complain(path, reason); });
-    }
+    for (const wad::WadChoice& choice : wads) examineOnLane(lane, examination, choice, log);
     const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started);
     const uint64_t sample = std::max<uint64_t>(1, static_cast<uint64_t>(taken.count()) / wads.size());
     const uint64_t before = wadNanoseconds_.load(std::memory_order_relaxed);

@@ -103,6 +103,14 @@ class InputBatch {
   bool examineChoice(const wad::WadChoice& choice, const Examination& examination, bool grouped = true);
   // The WADs waiting, as one job: sent before anything else is queued.
   void sendGroup();
+  // One WAD on a worker's lane, its status, warnings and fault in the log.
+  void examineOnLane(size_t lane, const Examination& examination, const wad::WadChoice& choice,
+                     parallel::EventLog& log);
+  // An entry of an archive claimed in order and unpacked on a worker's lane:
+  // a WAD, or a MAPINFO text when not `wad`.
+  void examineEntryOnLane(size_t lane, const Examination& examination, archive::UnpackedEntry unpacked, bool wad,
+                          const std::string& path, const std::string& displayName, bool archiveMapInfo,
+                          parallel::EventLog& log);
   size_t groupSize() const;
   // The status line for the next WAD, which the warnings name too.
   void startWad(const std::string& displayName);

@@ -24,7 +24,7 @@ constexpr uint64_t kBytesAheadPerWorker = 8 * kBatchBytes;
 // more for every kCostPerWorker. Parsing a TEXTMAP costs about ten times as
 // much as counting a binary lump of the same size.
 constexpr uint64_t kWorthCost = 1024 * 1024;
-constexpr uint64_t kCostPerWorker = 16 * 1024 * 1024;
+constexpr uint64_t kCostPerWorker = 12 * 1024 * 1024;
 constexpr uint64_t kTextmapCostFactor = 10;
 // More threads than processors would only hold memory; so would more than
 // this many on a machine of very many.
@@ -43,13 +43,29 @@ bool sameEntry(const wad::DirectoryEntry& a, const wad::DirectoryEntry& b) {
 
 }  // namespace
 
+std::unique_ptr<wad::WadReader> LumpsAhead::ReaderPool::take() {
+  std::lock_guard lock(mutex_);
+  if (free_.empty()) return std::make_unique<wad::WadReader>();
+  std::unique_ptr<wad::WadReader> reader = std::move(free_.back());
+  free_.pop_back();
+  return reader;
+}
+
+void LumpsAhead::ReaderPool::give(std::unique_ptr<wad::WadReader> reader) {
+  reader->close();
+  std::lock_guard lock(mutex_);
+  free_.push_back(std::move(reader));
+}
+
 bool LumpsAhead::Claim::count() {
   if (claimed.exchange(true)) return false;
-  // Each thread keeps its reader and its read buffer from batch to batch.
-  thread_local wad::WadReader reader;
-  struct Closing {
-    ~Closing() { reader.close(); }
-  } closing;
+  // A reader and its read buffer serve batch after batch.
+  struct Lent {
+    ReaderPool& pool;
+    std::unique_ptr<wad::WadReader> reader = pool.take();
+    ~Lent() { pool.give(std::move(reader)); }
+  } lent{*readers};
+  wad::WadReader& reader = *lent.reader;
   reader.openSource(source);
   Batch counted(entries.size());
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -154,6 +170,7 @@ void LumpsAhead::fill() {
     }
     if (entries.empty()) return;
     auto batch = std::make_shared<Claim>();
+    batch->readers = &readers_;
     batch->entries = entries;
     batch->source = source_;
     batch->options = wadOptions_;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "census/census_handlers.h"
@@ -52,7 +53,20 @@ class LumpsAhead {
   // A batch is counted by the first to claim it: a worker, or the walk
   // itself when it comes to a batch no worker has started (on a busy
   // machine the workers may wait for a processor).
+  // Readers lent to whoever counts a batch and kept until the workers are
+  // gone: a read buffer freed as a thread ends would cost every thread still
+  // running an interruption (the unmapping's TLB flush).
+  class ReaderPool {
+   public:
+    std::unique_ptr<wad::WadReader> take();
+    void give(std::unique_ptr<wad::WadReader> reader);
+
+   private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<wad::WadReader>> free_;
+  };
   struct Claim {
+    ReaderPool* readers = nullptr;
     std::vector<wad::DirectoryEntry> entries;
     std::shared_ptr<platform::ByteSource> source;
     census::ExaminationOptions options;
@@ -79,6 +93,8 @@ class LumpsAhead {
 
   size_t workers_;
   const census::ExaminationOptions& options_;
+  // Outlives the workers, so its readers' buffers are freed after they end.
+  ReaderPool readers_;
   // Started at the first WAD worth them.
   std::unique_ptr<parallel::OrderedWork> work_;
 

@@ -10,7 +10,7 @@ namespace {
 
 // The texts of 0 … 999 as four-byte fields (" 7  ", " 999"): the counts of a
 // census, most of its fields, taken without a conversion.
-constexpr size_t kSmallFields = 1000;
+constexpr size_t kSmallFields = kSmallFieldValues;
 constexpr size_t kSmallWidth = 4;
 
 constexpr std::array<std::array<char, kSmallWidth>, kSmallFields> buildSmallFields() {
@@ -47,6 +47,8 @@ void appendField(std::string& out, std::string_view text, size_t width) {
   out.append(cut);
   out.append(width - cut.size(), ' ');
 }
+
+const char* smallNumberField(uint32_t value) { return kSmallFieldTexts[value].data(); }
 
 void appendNumberField(std::string& out, int64_t value, size_t width) {
   if (value >= 0 && value < static_cast<int64_t>(kSmallFields) && width <= kSmallWidth) {

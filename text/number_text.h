@@ -21,6 +21,10 @@ std::string_view numberTextIn(NumberBuffer& buffer, int64_t value);
 void appendField(std::string& out, std::string_view text, size_t width);
 // numberText of `value` as such a field.
 void appendNumberField(std::string& out, int64_t value, size_t width);
+// The four-byte field of a value below kSmallFieldValues (" 7  ", " 999"),
+// whose first `width` bytes are its field of that width.
+inline constexpr uint32_t kSmallFieldValues = 1000;
+const char* smallNumberField(uint32_t value);
 
 // numberText followed by one blank: the number form inside a console line.
 std::string printedNumber(int64_t value);

@@ -3,9 +3,10 @@
 #include "census/examination_options.h"
 #include "census/line_census.h"
 #include "census/thing_census.h"
+#include "lookahead/lumps_ahead.h"
+#include "parallel/ordered_work.h"
 #include "viewer/viewer_handlers.h"
 #include "viewer/viewer_prompts.h"
-#include "platform/dos_path.h"
 #include "platform/dos_path.h"
 #include "platform/errors.h"
 #include "console/shared_prompts.h"
@@ -23,7 +24,10 @@ console::WadOutcome viewWad(Dialogue& dialogue, const wad::WadChoice& choice,
   census::ThingCensus things;
   census::LineCensus lines;
   dialogue.clearScreen();
-  wad::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines, pauses);
+  // The maps' lumps are counted on workers ahead of the walk, which still
+  // shows everything itself, in its order, with its pauses.
+  lookahead::LumpsAhead ahead(parallel::processorCount(), options);
+  wad::LumpHandlers handlers = viewerHandlers(dialogue, pace, options, things, lines, pauses, ahead.counts());
   // The answer after the contains line is not examined: "QUIT" there goes on.
   auto containsPause = [&dialogue, pauses] {
     if (pauses == Pauses::wait) dialogue.ask("<enter>");

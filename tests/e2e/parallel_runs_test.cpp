@@ -134,6 +134,17 @@ class Inputs {
                                                       {"maps/empty.wad", ""},
                                                       {"maps/hurt.wad", readFile(dir_.file("HURT.WAD"))},
                                                       {"maps/small.wad", readFile(dir_.file("HEXSMALL.WAD"))}});
+    // Every fault of unpacking: a CRC error (a stored entry with a byte
+    // changed), a WAD too large to hold in memory, a MAPINFO text, an empty entry.
+    const std::string damages = dir_.file("DAMAGES.PK3");
+    testing_support::writeZip(damages, {{"maps/crc.wad", readFile(dir_.file("HEXSMALL.WAD")), true},
+                                        {"maps/big.wad", readFile(dir_.file("MEGA.WAD"))},
+                                        {"MAPINFO.txt", "map 2 \"TWO\"\n"},
+                                        {"maps/empty.wad", ""},
+                                        {"maps/after.wad", readFile(dir_.file("HEXKEEP.WAD"))}});
+    std::string bytes = readFile(damages);
+    bytes[bytes.find("PWAD") + 100] ^= 0x01;
+    writeFile(damages, bytes);
   }
 
   // A fresh copy of the inputs for one run, so the files it writes are its own.
@@ -219,6 +230,9 @@ TEST(ParallelRuns, EveryOutputIsTheOneOfOneWorker) {
       {"LUMPSIFT to a file", LUMPSIFT_PATH, withInputs({"-o", "copies.txt"}, kEveryInput)},
       {"a listing of tiny WADs, damaged ones amid", MAPCENSUS_PATH, {"-o", "report.txt", "-l", "tiny/TINY.DIR"}},
       {"LUMPSIFT on tiny WADs to a file", LUMPSIFT_PATH, {"-o", "copies.txt", "-l", "tiny/TINY.DIR"}},
+      {"archives unpacked on the workers", MAPCENSUS_PATH, {"-o", "report.txt", "DAMAGES.PK3", "MAPS.PK3"}},
+      {"an archive's bound met", MAPCENSUS_PATH, {"-q", "-o", "report.txt", "--archive-limit", "1M", "DAMAGES.PK3"}},
+      {"LUMPSIFT on archives", LUMPSIFT_PATH, {"-o", "copies.txt", "DAMAGES.PK3", "MAPS.PK3"}},
   };
   for (const RunCase& c : cases) {
     const Outcome one = runWithJobs(c.program, c.args, "1");
@@ -257,7 +271,8 @@ TEST(ParallelRuns, TheMapsOfOneWadAreThoseOfOneWorker) {
 
 // The dialogue counts on workers when the machine has more than one
 // processor; held to one, it counts on its own thread, as it always did.
-Outcome runDialogue(const std::string& answers, bool oneProcessor, uint64_t fileSizeLimit = 0) {
+Outcome runDialogue(const std::string& program, const std::string& answers, bool oneProcessor,
+                    uint64_t fileSizeLimit = 0) {
   TempDir dir;
   const fs::path folder = dir.path() / "run";
   inputs().copyTo(folder);
@@ -278,13 +293,10 @@ Outcome runDialogue(const std::string& answers, bool oneProcessor, uint64_t file
     EXPECT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
   }
   std::vector<std::string> args;
-  std::string program = MAPCENSUS_PATH;
-  if (fileSizeLimit > 0) {
-    args = {"-c", "trap '' XFSZ; exec \"$0\"", MAPCENSUS_PATH};
-    program = "/bin/sh";
-  }
+  if (fileSizeLimit > 0) args = {"-c", "trap '' XFSZ; exec \"$0\"", program};
   Outcome outcome;
-  outcome.run = runProgram(program, folder.string(), answers, args, fileSizeLimit, kSeconds);
+  outcome.run =
+      runProgram(fileSizeLimit > 0 ? "/bin/sh" : program, folder.string(), answers, args, fileSizeLimit, kSeconds);
   if (oneProcessor) {
     EXPECT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
   }
@@ -292,24 +304,39 @@ Outcome runDialogue(const std::string& answers, bool oneProcessor, uint64_t file
   return outcome;
 }
 
-TEST(ParallelRuns, TheDialogueOnWorkersIsTheDialogueOnOneProcessor) {
+TEST(ParallelRuns, TheDialoguesOnWorkersAreTheDialoguesOnOneProcessor) {
   // A megawad, its UDMF form, then a listing of damaged and missing WADs amid large ones.
   const std::string answers = testing_support::lines({"report.txt", "n", "MEGA.WAD", "c", "fcm", "c", "7", "y",  //
                                                       "SAME", "n", "UDMF.WAD", "c", "fcm", "c", "7", "y",        //
                                                       "SAME", "y", "LIST.DIR", "c", "fcm", "c", "7", "n"});
-  const Outcome one = runDialogue(answers, true);
+  const Outcome one = runDialogue(MAPCENSUS_PATH, answers, true);
   EXPECT_EQ(one.run.status, 0) << one.run.err;
   for (const char* shown : {"SYNTAX ERROR", "DAMAGED LUMP LINEDEFS", "MISSING FILE", "UDMF.WAD contains"}) {
     EXPECT_NE(one.run.out.find(shown), std::string::npos) << shown;
   }
   ASSERT_GT(one.files.at("report.txt").size(), 50000u);
-  expectAlike(one, runDialogue(answers, false), "the dialogue");
+  expectAlike(one, runDialogue(MAPCENSUS_PATH, answers, false), "the dialogue");
   // A write that fails part way stops both where it stops one.
   const uint64_t limit = one.files.at("report.txt").size() / 2;
-  const Outcome cut = runDialogue(answers, true, limit);
+  const Outcome cut = runDialogue(MAPCENSUS_PATH, answers, true, limit);
   EXPECT_NE(cut.run.status, 0);
   EXPECT_LT(cut.files.at("report.txt").size(), limit);
-  expectAlike(cut, runDialogue(answers, false, limit), "the dialogue, a write failing");
+  expectAlike(cut, runDialogue(MAPCENSUS_PATH, answers, false, limit), "the dialogue, a write failing");
+
+  // MAPSCOUT, fast, every pause answered; a spare empty answer is refused at the next question.
+  std::vector<std::string> viewing;
+  for (const char* wad : {"MEGA.WAD", "UDMF.WAD", "MIXED.WAD", "HURT.WAD"}) {
+    for (const char* answer : {wad, "c", "fcm", "c", "7", "f"}) viewing.emplace_back(answer);
+    viewing.insert(viewing.end(), 600, "");
+    viewing.emplace_back("y");
+  }
+  viewing.back() = "n";
+  const Outcome viewed = runDialogue(MAPSCOUT_PATH, testing_support::lines(viewing), true);
+  EXPECT_EQ(viewed.run.status, 0) << viewed.run.err;
+  for (const char* shown : {"SYNTAX ERROR", "DAMAGED LUMP LINEDEFS", "MOVERS :"}) {
+    EXPECT_NE(viewed.run.out.find(shown), std::string::npos) << shown;
+  }
+  expectAlike(viewed, runDialogue(MAPSCOUT_PATH, testing_support::lines(viewing), false), "MAPSCOUT");
 }
 
 TEST(ParallelRuns, AFailedWriteLeavesWhatOneWorkerLeaves) {
