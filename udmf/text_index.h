@@ -18,8 +18,9 @@ class TextIndex {
 
   TextIndex();
 
-  // Indexes the `length` (at most kBytes) bytes at `p`; 64 at once with
-  // AVX-512 where the processor has it, else as BlockMasks finds them.
+  // Indexes the `length` (at most kBytes) bytes at `p`: 64 at once with
+  // AVX-512 where the processor has it, 32 with AVX2, else as BlockMasks
+  // finds them.
   void build(const uint8_t* p, size_t length);
 
   // The masks of 64 bytes of the stretch, bit i for byte `at` + i.

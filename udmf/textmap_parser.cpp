@@ -657,7 +657,6 @@ inline unsigned firstBit(uint64_t mask) { return static_cast<unsigned>(__builtin
 }  // namespace
 
 const uint8_t* TextmapParser::readFields(const uint8_t* const from, const uint8_t* const end) {
-  // The line feeds are counted once, over all that was read.
   const uint8_t* p = from;
   TextIndex& index = *index_;
   // The stretch indexed, and its end.
