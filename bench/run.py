@@ -10,6 +10,7 @@ see bench/README.md.
 
 import argparse
 import ctypes
+import dataclasses
 import ctypes.util
 import os
 import re
@@ -58,6 +59,15 @@ class Job:
     check: Optional[Callable[[bytes], None]] = None
     # Files the run reads, relative to cwd: evicted from the page cache before every cold run.
     inputs: list[str] = field(default_factory=list)
+    # Held to one processor, so a dialogue counts on no workers.
+    oneProcessor: bool = False
+
+
+def childSetup(job: Job) -> Optional[Callable[[], None]]:
+    if not job.oneProcessor:
+        return None
+    first = min(os.sched_getaffinity(0))
+    return lambda: os.sched_setaffinity(0, {first})
 
 
 def removeOutputs(job: Job) -> None:
@@ -129,7 +139,8 @@ def timedRun(job: Job, cold: bool = False) -> tuple[float, float]:
         evict(job)
     with tempfile.TemporaryFile() as err, open(os.devnull, "wb") as screen:
         start = time.perf_counter()
-        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err)
+        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=screen, stderr=err,
+                                 preexec_fn=childSetup(job))
         try:
             child.stdin.write(job.answers + job.lastAnswer)
         except BrokenPipeError:
@@ -168,7 +179,8 @@ def checkedRun(job: Job, scratch: str) -> tuple[bytes, Optional[int]]:
     peak = None
     # The child writes through its own open file; this one only reads, so its seeks never move the child's offset.
     with tempfile.TemporaryFile() as err, open(transcript, "wb") as written, open(transcript, "rb") as screen:
-        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=written, stderr=err)
+        child = subprocess.Popen(job.argv, cwd=job.cwd, stdin=subprocess.PIPE, stdout=written, stderr=err,
+                                 preexec_fn=childSetup(job))
         try:
             child.stdin.write(job.answers)
             child.stdin.flush()
@@ -833,10 +845,16 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
         return
     lowerCaseScaling(census, listing, args, scratch)
     print()
-    print("MAPCENSUS scaling (cooperative, FCM, skill 7); each smaller megawad's runs paired with runs of the largest:")
+    # On one processor: the cost of a map itself, which workers would spread unevenly over the sizes.
+    print("MAPCENSUS scaling (cooperative, FCM, skill 7), held to one processor; each smaller megawad's runs paired "
+          "with runs of the largest:")
     print(f"{'maps':>6}{'wall s':>9}{'ms/map':>9}{'cpu ms/map':>12}{'peak RSS':>11}{'wall/cat':>10}")
     largest = scale[-1]
-    biggest = censusMegawadJob(census, scratch, f"MEGA{largest}.WAD", largest)
+
+    def scalingJob(wad: str, maps: int) -> Job:
+        return dataclasses.replace(censusMegawadJob(census, scratch, wad, maps), oneProcessor=True)
+
+    biggest = scalingJob(f"MEGA{largest}.WAD", largest)
     big = measure(biggest, runs, scratch, catJob(f"cat MEGA{largest}.WAD", scratch, [f"MEGA{largest}.WAD"]))
     walls, cpus, memory = [], [], []
     for m in scale:
@@ -847,7 +865,7 @@ def runBench(args: argparse.Namespace, scratch: str) -> None:
             # Paired with the largest, the time of each size is its ratio to it: load that drifts
             # between the sizes' runs leaves the slopes alone.
             # Three times the runs: a millisecond of noise in a small megawad's time moves a step by 10 %.
-            f = measure(censusMegawadJob(census, scratch, wad, m), 3 * runs, scratch, biggest)
+            f = measure(scalingJob(wad, m), 3 * runs, scratch, biggest)
             wall, cpu, ratio = f.wallRatio * big.wall, f.cpuRatio * big.cpu, None
         walls.append(wall)
         cpus.append(cpu)
