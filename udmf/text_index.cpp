@@ -88,17 +88,19 @@ template <typename Masks>
   return count;
 }
 
-enum class Width : uint8_t { sse2, avx2, avx512 };
-
-Width maskWidth() {
-  static const Width width = __builtin_cpu_supports("avx512bw") != 0 ? Width::avx512
-                             : __builtin_cpu_supports("avx2") != 0   ? Width::avx2
-                                                                     : Width::sse2;
-  return width;
-}
 #endif
 
 }  // namespace
+
+bool TextIndex::supports(Width width) {
+#if defined(UDMF_WIDE_MASKS)
+  static const bool avx512 = __builtin_cpu_supports("avx512bw") != 0;
+  static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+  return width == Width::sse2 || (width == Width::avx2 && avx2) || (width == Width::avx512 && avx512);
+#else
+  return width == Width::sse2;
+#endif
+}
 
 TextIndex::TextIndex() : masks_(new Masks[kBlocks]) {}
 
@@ -123,11 +125,17 @@ uint64_t TextIndex::lineFeeds(size_t from, size_t to) const {
 }
 
 void TextIndex::build(const uint8_t* p, size_t length) {
+  static const Width widest = supports(Width::avx512) ? Width::avx512
+                              : supports(Width::avx2) ? Width::avx2
+                                                      : Width::sse2;
+  build(p, length, widest);
+}
+
+void TextIndex::build(const uint8_t* p, size_t length, [[maybe_unused]] Width width) {
   const size_t whole = length / 64;
   Masks* const masks = masks_.get();
   size_t block = 0;
 #if defined(UDMF_WIDE_MASKS)
-  const Width width = maskWidth();
   if (width == Width::avx512) {
     indexWide(p, whole, masks);
     block = whole;

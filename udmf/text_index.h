@@ -18,10 +18,16 @@ class TextIndex {
 
   TextIndex();
 
-  // Indexes the `length` (at most kBytes) bytes at `p`: 64 at once with
-  // AVX-512 where the processor has it, 32 with AVX2, else as BlockMasks
-  // finds them.
+  // How the masks are found: 64 bytes at once with AVX-512, 32 with AVX2,
+  // else as BlockMasks finds them.
+  enum class Width : uint8_t { sse2, avx2, avx512 };
+  // Whether this processor has the instructions of `width`.
+  static bool supports(Width width);
+
+  // Indexes the `length` (at most kBytes) bytes at `p`, with the widest
+  // masks the processor has, or those of `width` (which it must have).
   void build(const uint8_t* p, size_t length);
+  void build(const uint8_t* p, size_t length, Width width);
 
   // The masks of 64 bytes of the stretch, bit i for byte `at` + i.
   struct Window {
@@ -57,13 +63,8 @@ class TextIndex {
 
   // The 64 bits from bit `shift` (0 … 63) of `low` on, then those of `high`.
   static uint64_t joined(uint64_t low, uint64_t high, unsigned shift) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // One double shift: the compilers' own for 128 bits also handles shifts past 63.
-    asm("shrdq %%cl, %1, %0" : "+r"(low) : "r"(high), "c"(shift) : "cc");
-    return low;
-#else
+    // `high` shifted in two steps, so a shift of 0 takes none of it.
     return low >> shift | high << 1 << (63 - shift);
-#endif
   }
 
   std::unique_ptr<Masks[]> masks_;

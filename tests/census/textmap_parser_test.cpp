@@ -226,19 +226,25 @@ TEST(TextmapParserTest, BlockMasksAndLineFeedsAreTheSameFoundAtOnceOrByteByByte)
   EXPECT_EQ(letters.lineFeed, 0b10000000000u);
 
   udmf::TextIndex index;
-  for (size_t length : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{64 * 70 + 17}, bytes.size()}) {
-    index.build(bytes.data(), length);
-    for (size_t at = 0; at < length; at += at < 130 ? 1 : 29) {
-      const size_t size = std::min<size_t>(64, length - at);
-      const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + at, size);
-      const udmf::TextIndex::Window window = index.at(at);
-      const uint64_t inside = size == 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
-      ASSERT_EQ(window.tokens, ~each.space & inside) << length << " " << at;
-      ASSERT_EQ(window.names, each.name) << length << " " << at;
-      ASSERT_EQ(window.semicolons, each.semicolon) << length << " " << at;
-      ASSERT_EQ(window.words, each.word) << length << " " << at;
-      ASSERT_EQ(window.quotes, each.quote) << length << " " << at;
-      ASSERT_EQ(window.lineFeeds, each.lineFeed) << length << " " << at;
+  using Width = udmf::TextIndex::Width;
+  // Every width this processor has: each build finds the same masks.
+  for (Width width : {Width::sse2, Width::avx2, Width::avx512}) {
+    if (!udmf::TextIndex::supports(width)) continue;
+    SCOPED_TRACE(static_cast<int>(width));
+    for (size_t length : {size_t{1}, size_t{63}, size_t{64}, size_t{65}, size_t{64 * 70 + 17}, bytes.size()}) {
+      index.build(bytes.data(), length, width);
+      for (size_t at = 0; at < length; at += at < 130 ? 1 : 29) {
+        const size_t size = std::min<size_t>(64, length - at);
+        const udmf::BlockMasks each = udmf::blockMasksOf(bytes.data() + at, size);
+        const udmf::TextIndex::Window window = index.at(at);
+        const uint64_t inside = size == 64 ? ~uint64_t{0} : (uint64_t{1} << size) - 1;
+        ASSERT_EQ(window.tokens, ~each.space & inside) << length << " " << at;
+        ASSERT_EQ(window.names, each.name) << length << " " << at;
+        ASSERT_EQ(window.semicolons, each.semicolon) << length << " " << at;
+        ASSERT_EQ(window.words, each.word) << length << " " << at;
+        ASSERT_EQ(window.quotes, each.quote) << length << " " << at;
+        ASSERT_EQ(window.lineFeeds, each.lineFeed) << length << " " << at;
+      }
     }
   }
   std::vector<uint8_t> feeds(udmf::TextIndex::kBytes, '\n');
