@@ -43,14 +43,13 @@ class ArchiveReaders {
                                  workers)) {}
 
   archive::UnpackedEntry unpack(const archive::ZipEntry& entry) {
-    std::unique_ptr<archive::ZipEntryReader> reader = take();
-    archive::UnpackedEntry unpacked = reader->unpack(entry);
-    {
-      std::lock_guard lock(mutex_);
-      free_.push_back(std::move(reader));
-    }
-    returned_.notify_one();
-    return unpacked;
+    // Given back however the unpacking ends, so no worker waits for it in vain.
+    struct Lent {
+      ArchiveReaders& readers;
+      std::unique_ptr<archive::ZipEntryReader> reader;
+      ~Lent() { readers.give(std::move(reader)); }
+    } lent{*this, take()};
+    return lent.reader->unpack(entry);
   }
 
  private:
@@ -69,7 +68,27 @@ class ArchiveReaders {
     }
     ++opened_;
     lock.unlock();
-    return archive_->openReader();
+    try {
+      return archive_->openReader();
+    } catch (...) {
+      std::lock_guard relock(mutex_);
+      --opened_;
+      returned_.notify_one();
+      throw;
+    }
+  }
+
+  void give(std::unique_ptr<archive::ZipEntryReader> reader) noexcept {
+    {
+      std::lock_guard lock(mutex_);
+      // Without room to keep it, the reader is let go and another may be opened.
+      try {
+        free_.push_back(std::move(reader));
+      } catch (...) {
+        --opened_;
+      }
+    }
+    returned_.notify_one();
   }
 
   std::shared_ptr<const archive::ZipArchive> archive_;

@@ -51,32 +51,41 @@ std::unique_ptr<wad::WadReader> LumpsAhead::ReaderPool::take() {
   return reader;
 }
 
-void LumpsAhead::ReaderPool::give(std::unique_ptr<wad::WadReader> reader) {
+void LumpsAhead::ReaderPool::give(std::unique_ptr<wad::WadReader> reader) noexcept {
   reader->close();
   std::lock_guard lock(mutex_);
-  free_.push_back(std::move(reader));
+  // Without room to keep it, the reader is let go.
+  try {
+    free_.push_back(std::move(reader));
+  } catch (...) {
+  }
 }
 
 bool LumpsAhead::Claim::count() {
   if (claimed.exchange(true)) return false;
-  // A reader and its read buffer serve batch after batch.
-  struct Lent {
-    ReaderPool& pool;
-    std::unique_ptr<wad::WadReader> reader = pool.take();
-    ~Lent() { pool.give(std::move(reader)); }
-  } lent{*readers};
-  wad::WadReader& reader = *lent.reader;
-  reader.openSource(source);
-  Batch counted(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    // A lump that cannot be read fails where the walk takes it, not the lumps beside it.
-    try {
-      counted[i].count = census::countLump(reader, entries[i], options);
-    } catch (...) {
-      counted[i].failure = std::current_exception();
+  // Whatever fails here (memory), the walk waiting for the batch is answered.
+  try {
+    // A reader and its read buffer serve batch after batch.
+    struct Lent {
+      ReaderPool& pool;
+      std::unique_ptr<wad::WadReader> reader = pool.take();
+      ~Lent() { pool.give(std::move(reader)); }
+    } lent{*readers};
+    wad::WadReader& reader = *lent.reader;
+    reader.openSource(source);
+    Batch counted(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      // A lump that cannot be read fails where the walk takes it, not the lumps beside it.
+      try {
+        counted[i].count = census::countLump(reader, entries[i], options);
+      } catch (...) {
+        counted[i].failure = std::current_exception();
+      }
     }
+    promise.set_value(std::move(counted));
+  } catch (...) {
+    promise.set_exception(std::current_exception());
   }
-  promise.set_value(std::move(counted));
   return true;
 }
 

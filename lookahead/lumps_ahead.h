@@ -50,21 +50,21 @@ class LumpsAhead {
     std::exception_ptr failure;
   };
   using Batch = std::vector<Counted>;
-  // A batch is counted by the first to claim it: a worker, or the walk
-  // itself when it comes to a batch no worker has started (on a busy
-  // machine the workers may wait for a processor).
   // Readers lent to whoever counts a batch and kept until the workers are
   // gone: a read buffer freed as a thread ends would cost every thread still
   // running an interruption (the unmapping's TLB flush).
   class ReaderPool {
    public:
     std::unique_ptr<wad::WadReader> take();
-    void give(std::unique_ptr<wad::WadReader> reader);
+    void give(std::unique_ptr<wad::WadReader> reader) noexcept;
 
    private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<wad::WadReader>> free_;
   };
+  // A batch is counted by the first to claim it: a worker, or the walk
+  // itself when it comes to a batch no worker has started (on a busy
+  // machine the workers may wait for a processor).
   struct Claim {
     ReaderPool* readers = nullptr;
     std::vector<wad::DirectoryEntry> entries;
