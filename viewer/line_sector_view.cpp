@@ -1,5 +1,6 @@
 #include "viewer/line_sector_view.h"
 
+#include <memory>
 #include <string>
 
 #include "console/dialogue.h"
@@ -12,9 +13,13 @@ namespace viewer {
 using text::printedNumber;
 
 void showLinedefs(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
-                  census::LineCensus& census) {
+                  census::LineCensus& census, const census::CountsAhead& ahead) {
   console::warnIfTruncated(dialogue, reader, entry);
-  census.scanLinedefs(reader, entry);
+  if (std::shared_ptr<const census::LumpCount> count = ahead ? ahead(reader, entry) : nullptr) {
+    census.takeLinedefs(count->lines);
+  } else {
+    census.scanLinedefs(reader, entry);
+  }
   showLineCounts(dialogue, census);
 }
 
@@ -26,9 +31,13 @@ void showLineCounts(console::Dialogue& dialogue, const census::LineCensus& censu
 }
 
 void showSectors(console::Dialogue& dialogue, wad::WadReader& reader, const wad::DirectoryEntry& entry,
-                 census::LineCensus& census) {
+                 census::LineCensus& census, const census::CountsAhead& ahead) {
   console::warnIfTruncated(dialogue, reader, entry);
-  census.scanSectors(reader, entry);
+  if (std::shared_ptr<const census::LumpCount> count = ahead ? ahead(reader, entry) : nullptr) {
+    census.movers = count->lines.movers;
+  } else {
+    census.scanSectors(reader, entry);
+  }
   showMoversCount(dialogue, census);
 }
 

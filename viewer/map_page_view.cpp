@@ -1,5 +1,6 @@
 #include "viewer/map_page_view.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,8 +77,13 @@ void showPage(Dialogue& dialogue, const wad::WadContext& context, const census::
 }  // namespace
 
 void show(Dialogue& dialogue, wad::WadReader& reader, const wad::WadContext& context,
-          const census::ExaminationOptions& options, ThingCensus& census, Pauses pauses) {
-  census.tallyLump(reader, context, options);
+          const census::ExaminationOptions& options, ThingCensus& census, Pauses pauses,
+          const census::CountsAhead& ahead) {
+  if (std::shared_ptr<const census::LumpCount> count = ahead ? ahead(reader, context.entry) : nullptr) {
+    census.add(count->things);
+  } else {
+    census.tallyLump(reader, context, options);
+  }
   std::vector<std::string> warnings;
   if (std::optional<std::string> warning = console::truncationWarning(reader, context.entry)) {
     warnings.push_back(*warning);

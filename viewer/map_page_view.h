@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "census/census_handlers.h"
 #include "census/examination_options.h"
 #include "census/thing_census.h"
 #include "viewer/viewer_prompts.h"
@@ -12,11 +13,13 @@
 // The things of one map on the screen: a page per chosen skill group.
 namespace viewer::MapPageView {
 
-// Counts the THINGS lump in `context.entry`, shows one page per chosen
-// group on a cleared screen with a pause between pages, and leaves every
-// group of `census` empty. "QUIT" at a pause ends the program.
+// Counts the THINGS lump in `context.entry` (or takes its census counted
+// `ahead`), shows one page per chosen group on a cleared screen with a
+// pause between pages, and leaves every group of `census` empty. "QUIT" at
+// a pause ends the program.
 void show(console::Dialogue& dialogue, wad::WadReader& reader, const wad::WadContext& context,
-          const census::ExaminationOptions& options, census::ThingCensus& census, Pauses pauses = Pauses::wait);
+          const census::ExaminationOptions& options, census::ThingCensus& census, Pauses pauses = Pauses::wait,
+          const census::CountsAhead& ahead = {});
 
 // The same pages for things already counted into `census` (from a TEXTMAP),
 // each with `warnings` at its top, since the cleared screen wipes what came before.

@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "census/textmap_census.h"
@@ -24,9 +23,6 @@ using wad::WadReader;
 wad::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
                                       const census::ExaminationOptions& options, census::ThingCensus& things,
                                       census::LineCensus& lines, Pauses pauses, census::CountsAhead ahead) {
-  auto counted = [ahead = std::move(ahead)](WadReader& reader, const WadContext& context) {
-    return ahead ? ahead(reader, context.entry) : nullptr;
-  };
   // Medium and fast wait after every section; slow waits after every entry instead.
   auto sectionPause = [&dialogue, &pace, pauses] {
     if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
@@ -42,9 +38,9 @@ wad::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
   };
   handlers.onMapMarker = [](WadReader&, WadContext& context) { context.marker.decode(context.entry.name); };
   // A TEXTMAP shows what a binary map's THINGS, LINEDEFS and SECTORS show, with their pauses.
-  handlers.onTextmap = [&, sectionPause, pauses, counted](WadReader& reader, WadContext& context) {
+  handlers.onTextmap = [&, sectionPause, pauses, ahead](WadReader& reader, WadContext& context) {
     census::TextmapOutcome outcome;
-    if (std::shared_ptr<const census::LumpCount> count = counted(reader, context)) {
+    if (std::shared_ptr<const census::LumpCount> count = ahead ? ahead(reader, context.entry) : nullptr) {
       outcome = count->textmap;
       things.add(count->things);
       lines = count->lines;
@@ -65,27 +61,12 @@ wad::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
     showMoversCount(dialogue, lines);
     sectionPause();
   };
-  handlers.onThings = [&, sectionPause, pauses, counted](WadReader& reader, WadContext& context) {
-    if (std::shared_ptr<const census::LumpCount> count = counted(reader, context)) {
-      things.add(count->things);
-      std::vector<std::string> warnings;
-      if (std::optional<std::string> warning = console::truncationWarning(reader, context.entry)) {
-        warnings.push_back(*warning);
-      }
-      MapPageView::showPages(dialogue, context, options, things, warnings, pauses);
-    } else {
-      MapPageView::show(dialogue, reader, context, options, things, pauses);
-    }
+  handlers.onThings = [&, sectionPause, pauses, ahead](WadReader& reader, WadContext& context) {
+    MapPageView::show(dialogue, reader, context, options, things, pauses, ahead);
     sectionPause();
   };
-  handlers.onLinedefs = [&, sectionPause, counted](WadReader& reader, WadContext& context) {
-    console::warnIfTruncated(dialogue, reader, context.entry);
-    if (std::shared_ptr<const census::LumpCount> count = counted(reader, context)) {
-      lines.takeLinedefs(count->lines);
-    } else {
-      lines.scanLinedefs(reader, context.entry);
-    }
-    showLineCounts(dialogue, lines);
+  handlers.onLinedefs = [&, sectionPause, ahead](WadReader& reader, WadContext& context) {
+    showLinedefs(dialogue, reader, context.entry, lines, ahead);
     sectionPause();
   };
   // REJECT and MAPINFO bring no section: medium only waits, fast shows a line first.
@@ -93,14 +74,8 @@ wad::LumpHandlers viewerHandlers(Dialogue& dialogue, const ViewPace& pace,
     if (pace == ViewPace::fast) showReject(dialogue, context.entry);
     if (pace != ViewPace::slow) viewerPause(dialogue, pauses);
   };
-  handlers.onSectors = [&, sectionPause, counted](WadReader& reader, WadContext& context) {
-    console::warnIfTruncated(dialogue, reader, context.entry);
-    if (std::shared_ptr<const census::LumpCount> count = counted(reader, context)) {
-      lines.movers = count->lines.movers;
-    } else {
-      lines.scanSectors(reader, context.entry);
-    }
-    showMoversCount(dialogue, lines);
+  handlers.onSectors = [&, sectionPause, ahead](WadReader& reader, WadContext& context) {
+    showSectors(dialogue, reader, context.entry, lines, ahead);
     sectionPause();
   };
   handlers.onMapInfo = [&dialogue, &pace, pauses](WadReader&, WadContext&) {
